@@ -1,0 +1,16 @@
+#pragma once
+
+#include "sim/vec3.h"
+
+// A camera on a sphere around the origin, looking at it with +Y up.
+struct OrbitCamera {
+    double theta = 0.0; // azimuth about +Y, unbounded
+    double phi = 0.0;   // polar angle from +Y, kept in [0.01, 3.14]
+    double radius = 80.0;
+    Vec3 eye{0.0, 0.0, 0.0};
+
+    // Clamps phi (NaN included) and recomputes eye. No GL.
+    void updateEye();
+    // updateEye, then gluLookAt onto the current matrix.
+    void applyView();
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "sim/vec3.h"
+#include "texture/texture.h"
+
+// The whole rope: per-node arrays (index = node number), the pick and drag
+// state shared by picking, simulation and drawing, and the floor texture.
+struct RopeScene {
+    std::vector<Vec3> positions;
+    // For nodes 0 and 127 this holds the anchor that pins the end.
+    std::vector<Vec3> previousPositions;
+    // Displacement over the last substep, already damped.
+    std::vector<Vec3> velocities;
+    std::vector<double> radii;
+    std::vector<Vec3> normals;
+    std::vector<Vec3> binormals;
+    int pickedIndex = 0;
+    bool dragging = false;
+    Vec3 grabPoint{0.0, 0.0, 0.0};
+    Vec3 dragTarget{0.0, 0.0, 0.0};
+    Texture floorTexture;
+
+    // Straight rope along x at height 0, nodes 0.2 apart, anchors 5 off in z.
+    void initShape();
+    void initTubeFrame(int i, Vec3& normal, Vec3& binormal) const;
+
+    void satisfyConstraints(int dir);
+    void resolveSelfCollisions(int dir);
+
+    // Drawing lives with the renderer; it only reads the scene.
+    void draw(const Vec3& lightPosition) const;
+};

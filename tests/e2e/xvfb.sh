@@ -1,0 +1,56 @@
+# Sourced by the end-to-end tests: starts a private Xvfb on a free display,
+# exports DISPLAY, and tears everything down on exit.
+# Functions: start_xvfb, start_app BIN [ARGS...], find_window, shot FILE, pixel FILE X Y
+set -u
+E2E_PIDS=()
+E2E_TMP=$(mktemp -d)
+
+e2e_cleanup() {
+    # Newest first: programs end before the X server they draw on.
+    local i
+    for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+        kill "${E2E_PIDS[i]}" 2>/dev/null || true
+        wait "${E2E_PIDS[i]}" 2>/dev/null || true
+    done
+    rm -rf "$E2E_TMP"
+}
+trap e2e_cleanup EXIT
+
+start_xvfb() {
+    local fifo="$E2E_TMP/displayfd"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+    E2E_PIDS+=($!)
+    local n=0
+    while [ ! -s "$fifo" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
+    [ -s "$fifo" ] || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1; }
+    export DISPLAY=":$(head -n1 "$fifo")"
+}
+
+# Starts the program in the background; APP_PID holds its pid.
+start_app() {
+    "$@" 2>"$E2E_TMP/app.err" &
+    APP_PID=$!
+    E2E_PIDS+=($APP_PID)
+}
+
+# Waits for the Strandix window; WINDOW holds its id.
+find_window() {
+    WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Strandix$' | head -n1)
+    [ -n "$WINDOW" ]
+}
+
+# Screenshot of the window's 800 x 600 area at (100, 50) of the screen.
+shot() {
+    import -window root "$E2E_TMP/root.png"
+    /usr/bin/convert "$E2E_TMP/root.png" -crop 800x600+100+50 +repage "$1"
+}
+
+# "R G B" of one pixel (0..255).
+pixel() {
+    /usr/bin/convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.g+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.b+0.5)]' info:
+}
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}

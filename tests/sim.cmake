@@ -1,0 +1,8 @@
+add_executable(sim_tests
+  vec3_test.cpp
+  rope_shape_test.cpp
+  constraints_test.cpp
+  step_test.cpp
+  rope_behaviour_test.cpp)
+target_link_libraries(sim_tests PRIVATE strandix_sim GTest::gtest_main)
+gtest_discover_tests(sim_tests)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+// Smallest power of two not below n, for 1 <= n <= 2^30.
+int nextPowerOfTwo(int n);
+
+// The floor image: a power-of-two canvas of RGBA words in memory, and the GL
+// texture object it is uploaded to. The GL name is never deleted; it goes with
+// the context.
+class Texture {
+  public:
+    uint32_t* pixels = nullptr;
+    unsigned int glName = 0;
+    int width = 0;
+    int height = 0;
+    int texWidth = 0;
+    int texHeight = 0;
+
+    Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    virtual ~Texture();
+    // Needs a current GL context; leaves the texture bound to GL_TEXTURE_2D.
+    virtual uint32_t* allocate(int width, int height);
+    virtual void release();
+
+    // Chooses the reader by the name's ending; 0 on success, -1 on failure.
+    int load(const char* path);
+    int loadPng(const char* path);
+    int loadJpeg(const char* path);
+};
