@@ -7,3 +7,19 @@ add_test(NAME e2e_smoke
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smoke.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(e2e_smoke PROPERTIES TIMEOUT 120 LABELS e2e)
+
+# Random input against the sanitizer build of the program.
+if(STRANDIX_SANITIZE)
+  add_test(NAME e2e_soak
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/soak.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e_soak PROPERTIES TIMEOUT 300 LABELS e2e)
+endif()
+
+# memcheck on the optimised program (valgrind and ASan do not mix).
+if(NOT STRANDIX_SANITIZE)
+  add_test(NAME e2e_valgrind
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/valgrind.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(e2e_valgrind PROPERTIES TIMEOUT 300 LABELS "e2e;valgrind")
+endif()

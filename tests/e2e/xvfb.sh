@@ -16,9 +16,10 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
+# start_xvfb [WIDTHxHEIGHTxDEPTH]
 start_xvfb() {
     local fifo="$E2E_TMP/displayfd"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
     E2E_PIDS+=($!)
     local n=0
     while [ ! -s "$fifo" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
@@ -26,9 +27,10 @@ start_xvfb() {
     export DISPLAY=":$(head -n1 "$fifo")"
 }
 
-# Starts the program in the background; APP_PID holds its pid.
+# Starts the program in the background; APP_PID holds its pid. A sanitizer
+# build names its runtime wrapper in STRANDIX_APP_WRAPPER.
 start_app() {
-    "$@" 2>"$E2E_TMP/app.err" &
+    ${STRANDIX_APP_WRAPPER:-} "$@" 2>"$E2E_TMP/app.err" &
     APP_PID=$!
     E2E_PIDS+=($APP_PID)
 }

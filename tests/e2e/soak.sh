@@ -1,0 +1,95 @@
+#!/bin/bash
+# Random mouse input against the real program for SOAK_SECONDS (default 60):
+# hovering, left drags of interior and end nodes far off the window and below
+# the floor, right drags past both camera limits and round and round, both
+# buttons at once, presses outside the window released inside. Passes when the
+# program is still running at the end, then closes with status 0 and nothing
+# on its error stream (sanitizer reports, the finite check's message).
+set -u
+APP=$1
+CLOSER=$2
+SECONDS_TO_RUN=${SOAK_SECONDS:-60}
+. "$(dirname "$0")/xvfb.sh"
+
+# A screen much larger than the window, so drags can leave it far behind.
+start_xvfb 2400x1800x24 || fail "no X server"
+start_app "$APP"
+find_window || fail "no window titled Strandix"
+
+# Window at (100, 50) on the screen; the rope starts near its middle.
+WX=100
+WY=50
+rnd() { echo $(($1 + RANDOM % ($2 - $1 + 1))); }
+on_rope() { echo "$(rnd $((WX + 150)) $((WX + 650))) $(rnd $((WY + 200)) $((WY + 400)))"; }
+anywhere() { echo "$(rnd 0 2399) $(rnd 0 1799)"; }
+move() { xdotool mousemove "$1" "$2"; }
+path() { # path X0 Y0 X1 Y1 STEPS: motion in steps so callbacks see each leg
+    local i
+    for ((i = 1; i <= $5; i++)); do
+        move $(($1 + ($3 - $1) * i / $5)) $(($2 + ($4 - $2) * i / $5))
+    done
+}
+
+actions=0
+end=$((SECONDS + SECONDS_TO_RUN))
+while [ $SECONDS -lt $end ]; do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    read -r x y <<<"$(on_rope)"
+    case $((RANDOM % 8)) in
+    0) # hover
+        path "$x" "$y" $(on_rope) 5 ;;
+    1) # left drag of whatever is under the cursor, far off the window
+        move "$x" "$y"; sleep 0.05
+        xdotool mousedown 1
+        path "$x" "$y" $(anywhere) 8
+        xdotool mouseup 1 ;;
+    2) # left drag straight down, below the floor and off the screen's edge
+        move "$x" "$y"; sleep 0.05
+        xdotool mousedown 1
+        path "$x" "$y" "$x" 1799 8
+        xdotool mouseup 1 ;;
+    3) # end nodes: aim at the rope's ends and drag them around
+        ex=$((WX + 400 + (RANDOM % 2 * 2 - 1) * $(rnd 80 200)))
+        move "$ex" "$y"; sleep 0.05
+        xdotool mousedown 1
+        path "$ex" "$y" $(anywhere) 6
+        xdotool mouseup 1 ;;
+    4) # orbit: vertical past both limits, horizontal past a full turn
+        xdotool mousedown 3
+        path "$x" "$y" "$x" 1799 4
+        path "$x" 1799 "$x" 0 4
+        path "$x" 0 2399 "$y" 6
+        path 2399 "$y" 0 "$y" 6
+        xdotool mouseup 3 ;;
+    5) # both buttons at once
+        move "$x" "$y"; sleep 0.05
+        xdotool mousedown 1 mousedown 3
+        path "$x" "$y" $(anywhere) 6
+        xdotool mouseup 3 mouseup 1 ;;
+    6) # press outside the window, release inside
+        b=$((RANDOM % 2 * 2 + 1))
+        move $(rnd 1000 2399) $(rnd 800 1799)
+        xdotool mousedown $b
+        path 1500 1200 "$x" "$y" 4
+        xdotool mouseup $b ;;
+    7) # quick clicks of every button
+        move "$x" "$y"
+        xdotool click 1 click 2 click 3 ;;
+    esac
+    actions=$((actions + 1))
+done
+
+kill -0 "$APP_PID" 2>/dev/null || { cat "$E2E_TMP/app.err"; fail "program died after $actions actions"; }
+"$CLOSER" "$WINDOW" || fail "could not send the close request"
+for _ in $(seq 1 300); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "program did not end after the close request"
+wait "$APP_PID"
+status=$?
+if [ "$status" -ne 0 ] || [ -s "$E2E_TMP/app.err" ]; then
+    cat "$E2E_TMP/app.err"
+    fail "exit status $status after $actions actions"
+fi
+echo "PASS: $actions random actions over ${SECONDS_TO_RUN}s, clean exit"

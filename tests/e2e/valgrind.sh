@@ -1,0 +1,54 @@
+#!/bin/bash
+# memcheck on the real program for a few seconds under Xvfb, with the mouse
+# moving over the rope, then a close request. Fails on any error whose first
+# frame outside valgrind's own allocator lies in the program itself, and on a
+# definite leak allocated from it. The graphics stack's own findings are not
+# the project's and are only counted.
+set -u
+APP=$1
+CLOSER=$2
+. "$(dirname "$0")/xvfb.sh"
+command -v valgrind >/dev/null || fail "valgrind is not installed"
+
+start_xvfb || fail "no X server"
+log="$E2E_TMP/memcheck.log"
+start_app valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
+    --keep-debuginfo=yes --num-callers=30 --log-file="$log" "$APP"
+WINDOW=$(timeout 120 xdotool search --sync --onlyvisible --name '^Strandix$' | head -n1)
+[ -n "$WINDOW" ] || { cat "$log"; fail "no window under valgrind"; }
+for x in 300 400 500 400; do
+    xdotool mousemove $((100 + x)) 350
+    sleep 1
+done
+"$CLOSER" "$WINDOW" || fail "could not send the close request"
+for _ in $(seq 1 600); do
+    kill -0 "$APP_PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$APP_PID" 2>/dev/null && fail "program did not end under valgrind"
+wait "$APP_PID"
+status=$?
+
+app_name=$(basename "$APP")
+# One record per block of lines between blank "==PID== " lines.
+read -r ours total < <(awk -v app="$app_name" '
+    function finish() {
+        if (first != "") {
+            total++
+            if (index(first, "/" app ")") || index(first, "(" app ")")) { ours++; print rec > "/dev/stderr" }
+        }
+        rec = ""; first = ""
+    }
+    /^==[0-9]+== *$/ { finish(); next }
+    /^==[0-9]+==    (at|by) / {
+        rec = rec $0 "\n"
+        if (first == "" && $0 !~ /vgpreload|vg_replace/) first = $0
+        next
+    }
+    /^==[0-9]+== [^ ]/ { rec = rec $0 "\n"; next }
+    END { finish(); print ours + 0, total + 0 }
+' "$log")
+grep -E "ERROR SUMMARY|definitely lost:" "$log"
+[ "$status" -eq 0 ] || fail "exit status $status under valgrind"
+[ "$ours" -eq 0 ] || fail "$ours memcheck finding(s) in the program's own code"
+echo "PASS: no memcheck finding in the program's code ($total in the graphics stack)"
