@@ -1,4 +1,5 @@
 add_executable(app_tests
-  mouse_input_test.cpp)
+  mouse_input_test.cpp
+  picking_test.cpp)
 target_link_libraries(app_tests PRIVATE strandix_input GTest::gtest_main)
 gtest_discover_tests(app_tests)

@@ -1,0 +1,74 @@
+#include "app/picking.h"
+
+#include <cmath>
+
+#include "app/globals.h"
+#include "sim/constants.h"
+
+namespace {
+
+// Written out to this many digits on purpose: the rope reacts chaotically to
+// the last bit of a drag target, so the ray must come out bit for bit the same.
+constexpr double PI = 3.14159265358979;
+
+void hoverPick(const Vec3& mouseRay) {
+    const Vec3& eye = camera.eye;
+    scene.pickedIndex = -1;
+    double best = 1000.0;
+    for (int i = 0; i < NODE_COUNT; ++i) {
+        const Vec3& node = scene.positions[i];
+        if (!(distanceToLine(eye, mouseRay, node) < pickRadius))
+            continue;
+        double d = distance(eye, node);
+        // Strict: of two nodes at the same distance the lower index stays.
+        if (d < best) {
+            scene.grabPoint = node;
+            scene.dragTarget = scene.grabPoint;
+            scene.pickedIndex = i;
+            best = d;
+        }
+    }
+}
+
+void dragUpdate(const Vec3& mouseRay) {
+    const int picked = scene.pickedIndex;
+    const Vec3& eye = camera.eye;
+    const bool endNode = picked == 0 || picked == NODE_COUNT - 1;
+    Vec3 p = scene.positions[picked];
+
+    Vec3 n = -eye;
+    n.normalize();
+    Vec3 u = mouseRay;
+    u.normalize();
+    // n . u is 1 / |(kx, ky, 1)| > 0 for every cursor position: no zero divide.
+    double t = dot(n, scene.grabPoint - eye) / dot(n, u);
+    Vec3 target = eye + t * u;
+
+    // An interior node is held above the floor; an end node's pin may go anywhere.
+    if (!endNode && target.y < FLOOR_Y)
+        target.y = FLOOR_Y;
+    if (endNode) {
+        Vec3 shift = 0.5 * (target - p);
+        scene.previousPositions[picked] += shift;
+        scene.positions[picked] += shift;
+    }
+    scene.dragTarget = target;
+}
+
+} // namespace
+
+Vec3 computeMouseRay() {
+    double k = std::tan(PI / 8) / 300;
+    Vec3 r(k * (mouseX - 400), k * (mouseY - 300), 1.0);
+    r.rotateX(camera.phi + PI / 2);
+    r.rotateY(camera.theta);
+    r *= 80.0;
+    return r;
+}
+
+void updatePickAndDrag(const Vec3& mouseRay) {
+    if (scene.dragging)
+        dragUpdate(mouseRay);
+    else
+        hoverPick(mouseRay);
+}

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "app/globals.h"
+#include "app/picking.h"
+#include "sim/constants.h"
+
+namespace {
+
+void setCamera(double theta, double phi) {
+    camera.theta = theta;
+    camera.phi = phi;
+    camera.updateEye();
+}
+
+// Window pixel (origin top left) at which a world point shows through the
+// 45-degree, 4/3 perspective of an 800 x 600 view looking from the eye at the
+// origin with +Y up.
+void projectToPixel(const Vec3& eye, const Vec3& p, double& px, double& py) {
+    Vec3 f = -eye;
+    f.normalize();
+    Vec3 s = cross(f, Vec3(0.0, 1.0, 0.0));
+    s.normalize();
+    Vec3 u = cross(s, f);
+    Vec3 d = p - eye;
+    double depth = dot(f, d);
+    double focal = 1.0 / std::tan(22.5 * 3.141592653589793 / 180.0);
+    px = 400.0 + 400.0 * (dot(s, d) / depth) * focal / (4.0 / 3.0);
+    py = 300.0 - 300.0 * (dot(u, d) / depth) * focal;
+}
+
+TEST(MouseRay, CursorPointShowsUnderTheCursorForAnyCamera) {
+    const double cameras[][2] = {{0.0, 0.01}, {0.7, 1.2}, {-2.0, 2.5}, {5.0, 3.14}, {9.0, 0.4}};
+    const int cursors[][2] = {{400, 300}, {0, 0}, {799, 599}, {123, 456}, {650, 40}};
+    for (const auto& c : cameras) {
+        setCamera(c[0], c[1]);
+        for (const auto& m : cursors) {
+            mouseX = m[0];
+            mouseY = m[1];
+            Vec3 ray = computeMouseRay();
+            Vec3 point = camera.eye + ray;
+            // 80 along the view axis: the point lies on the plane through the origin.
+            Vec3 view = -camera.eye;
+            view.normalize();
+            EXPECT_NEAR(dot(ray, view), 80.0, 1e-9);
+            double px, py;
+            projectToPixel(camera.eye, point, px, py);
+            EXPECT_NEAR(px, m[0], 1e-6) << c[0] << " " << c[1];
+            EXPECT_NEAR(py, m[1], 1e-6) << c[0] << " " << c[1];
+            if (m[0] == 400 && m[1] == 300) {
+                EXPECT_NEAR(point.x, 0.0, 1e-12);
+                EXPECT_NEAR(point.y, 0.0, 1e-12);
+                EXPECT_NEAR(point.z, 0.0, 1e-12);
+            }
+        }
+    }
+}
+
+class Picking : public ::testing::Test {
+  protected:
+    Vec3 ray, along, across;
+
+    void SetUp() override {
+        scene.initShape();
+        scene.dragging = false;
+        setCamera(0.4, 1.1);
+        mouseX = 430;
+        mouseY = 280;
+        ray = computeMouseRay();
+        along = ray;
+        along.normalize();
+        across = cross(along, Vec3(0.0, 1.0, 0.0));
+        across.normalize();
+        // Every node well away from the ray unless a case puts it near.
+        for (int i = 0; i < NODE_COUNT; ++i)
+            scene.positions[i] = camera.eye + 300.0 * across + (10.0 + i) * along;
+    }
+
+    // A point `distance` from the eye along the ray, moved `offset` off it.
+    Vec3 nearRay(double distance, double offset) const {
+        return camera.eye + distance * along + offset * across;
+    }
+};
+
+TEST_F(Picking, HoverPicksTheNodeNearestTheEyeWithinReach) {
+    struct Placed {
+        int index;
+        double distance, offset;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Placed> nodes;
+        int picked;
+    } cases[] = {
+        {"nearest within reach wins; 0.7 off the ray is out of reach",
+         {{10, 50.0, 0.0}, {20, 40.0, 0.5}, {30, 30.0, 0.7}},
+         20},
+        {"equal distances: the lower index",
+         {{41, 60.0, 0.2}, {40, 60.0, 0.2}, {42, 61.0, 0.0}},
+         40},
+        {"end nodes are picked like any other", {{0, 70.0, 0.0}, {127, 65.0, 0.1}}, 127},
+        {"1000 or more from the eye is never picked", {{5, 1500.0, 0.0}}, -1},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        for (const Placed& p : c.nodes)
+            scene.positions[p.index] = nearRay(p.distance, p.offset);
+        updatePickAndDrag(ray);
+        ASSERT_EQ(scene.pickedIndex, c.picked) << c.what;
+        if (c.picked >= 0) {
+            EXPECT_EQ(scene.grabPoint.x, scene.positions[c.picked].x);
+            EXPECT_EQ(scene.grabPoint.y, scene.positions[c.picked].y);
+            EXPECT_EQ(scene.grabPoint.z, scene.positions[c.picked].z);
+            EXPECT_EQ(scene.dragTarget.x, scene.grabPoint.x);
+            EXPECT_EQ(scene.dragTarget.y, scene.grabPoint.y);
+            EXPECT_EQ(scene.dragTarget.z, scene.grabPoint.z);
+        }
+    }
+}
+
+TEST_F(Picking, CursorAwayFromTheRopePicksNothingAndKeepsTheGrab) {
+    scene.initShape(); // the straight start rope along x at height 0
+    setCamera(0.0, 0.01);
+    mouseX = 400;
+    mouseY = 50; // far up the screen: toward -z, away from the rope
+    scene.pickedIndex = 7;
+    scene.grabPoint = Vec3(1.0, 2.0, 3.0);
+    scene.dragTarget = Vec3(4.0, 5.0, 6.0);
+    updatePickAndDrag(computeMouseRay());
+    EXPECT_EQ(scene.pickedIndex, -1);
+    EXPECT_EQ(scene.grabPoint.y, 2.0);
+    EXPECT_EQ(scene.dragTarget.z, 6.0);
+
+    mouseY = 300; // straight down onto node 64 at the origin
+    updatePickAndDrag(computeMouseRay());
+    EXPECT_EQ(scene.pickedIndex, 64);
+}
+
+class Dragging : public Picking {
+  protected:
+    void SetUp() override {
+        Picking::SetUp();
+        scene.initShape();
+        setCamera(0.2, 1.0);
+        mouseX = 420;
+        mouseY = 590; // low on the screen: the ray meets the grab plane below the floor
+        ray = computeMouseRay();
+        scene.grabPoint = Vec3(1.0, -18.0, 2.0);
+        scene.dragging = true;
+    }
+
+    Vec3 targetFor(int picked) {
+        scene.pickedIndex = picked;
+        updatePickAndDrag(ray);
+        return scene.dragTarget;
+    }
+};
+
+TEST_F(Dragging, InteriorTargetStopsAtTheFloorEndTargetDoesNot) {
+    std::vector<Vec3> positions = scene.positions;
+    std::vector<Vec3> previous = scene.previousPositions;
+    Vec3 interior = targetFor(60);
+    EXPECT_EQ(interior.y, FLOOR_Y);
+    EXPECT_EQ(scene.pickedIndex, 60);
+    EXPECT_EQ(scene.grabPoint.y, -18.0);
+    for (int i = 0; i < NODE_COUNT; ++i) { // the node follows through the simulation only
+        EXPECT_EQ(scene.positions[i].x, positions[i].x);
+        EXPECT_EQ(scene.positions[i].y, positions[i].y);
+        EXPECT_EQ(scene.previousPositions[i].z, previous[i].z);
+    }
+
+    Vec3 end = targetFor(127);
+    EXPECT_LT(end.y, FLOOR_Y - 1.0);
+    EXPECT_EQ(end.x, interior.x);
+    EXPECT_EQ(end.z, interior.z);
+    // On the cursor's ray and on the plane through the grab point facing the camera.
+    EXPECT_NEAR(distanceToLine(camera.eye, ray, end), 0.0, 1e-9);
+    Vec3 view = -camera.eye;
+    view.normalize();
+    EXPECT_NEAR(dot(view, end - scene.grabPoint), 0.0, 1e-9);
+}
+
+TEST_F(Dragging, EndNodePinHalvesTheRemainingDistanceEachPass) {
+    for (int end : {0, 127}) {
+        SetUp();
+        // The pin and the node move together, keeping whatever lies between them.
+        const Vec3 gap(0.25, 0.5, -1.0);
+        scene.previousPositions[end] = scene.positions[end] + gap;
+        scene.pickedIndex = end;
+        updatePickAndDrag(ray);
+        const Vec3 target = scene.dragTarget;
+        double remaining = distance(scene.positions[end], target);
+        for (int pass = 0; pass < 4; ++pass) {
+            updatePickAndDrag(ray);
+            EXPECT_EQ(scene.dragTarget.x, target.x);
+            double now = distance(scene.positions[end], target);
+            EXPECT_NEAR(now, remaining / 2.0, 1e-9 * remaining) << end << " pass " << pass;
+            remaining = now;
+            Vec3 between = scene.previousPositions[end] - scene.positions[end];
+            EXPECT_NEAR(between.x, gap.x, 1e-9);
+            EXPECT_NEAR(between.y, gap.y, 1e-9);
+            EXPECT_NEAR(between.z, gap.z, 1e-9);
+        }
+    }
+}
+
+} // namespace
