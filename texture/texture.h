@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// Smallest power of two not below n, for 1 <= n <= 2^30.
+// Smallest power of two not below n: 1 for n <= 1, and 0 when the answer
+// does not fit an int (n above 2^30), so no caller can shift into the sign bit.
 int nextPowerOfTwo(int n);
 
 // The floor image: a power-of-two canvas of RGBA words in memory, and the GL
@@ -10,6 +11,8 @@ int nextPowerOfTwo(int n);
 // the context.
 class Texture {
   public:
+    // texWidth x texHeight words, row-major, row 0 = the image's top row; one
+    // word is the bytes R, G, B, A in memory order.
     uint32_t* pixels = nullptr;
     unsigned int glName = 0;
     int width = 0;
@@ -23,10 +26,13 @@ class Texture {
 
     virtual ~Texture();
     // Needs a current GL context; leaves the texture bound to GL_TEXTURE_2D.
+    // Returns the uncleared canvas, or null when none could be obtained (the
+    // sizes are stored and the name bound all the same).
     virtual uint32_t* allocate(int width, int height);
     virtual void release();
 
     // Chooses the reader by the name's ending; 0 on success, -1 on failure.
+    // The readers need a current GL context.
     int load(const char* path);
     int loadPng(const char* path);
     int loadJpeg(const char* path);

@@ -1,0 +1,246 @@
+#include "image_fixtures.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "strandix-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr)
+        root_ = pattern;
+}
+
+TempDir::~TempDir() {
+    if (root_.empty())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+}
+
+std::vector<std::uint8_t> readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>());
+}
+
+bool writeFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+std::size_t PngFixture::rowBytes() const {
+    int channels = 1;
+    if (colorType == PNG_COLOR_TYPE_RGB)
+        channels = 3;
+    else if (colorType == PNG_COLOR_TYPE_RGB_ALPHA)
+        channels = 4;
+    else if (colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        channels = 2;
+    const std::size_t bits = static_cast<std::size_t>(width) * channels * bitDepth;
+    return (bits + 7) / 8;
+}
+
+namespace {
+
+bool writePngFile(std::FILE* file, const PngFixture& image, png_bytepp rows) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (png == nullptr || info == nullptr) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    // Nothing with a destructor is made after this point: the jump skips none.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, image.width, image.height, image.bitDepth, image.colorType,
+                 image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!image.palette.empty()) {
+        png_color entries[256];
+        const int count = static_cast<int>(image.palette.size() / 3);
+        for (int i = 0; i < count; ++i)
+            entries[i] = {image.palette[3 * i], image.palette[3 * i + 1], image.palette[3 * i + 2]};
+        png_set_PLTE(png, info, entries, count);
+    }
+    if (!image.paletteAlpha.empty())
+        png_set_tRNS(png, info, image.paletteAlpha.data(),
+                     static_cast<int>(image.paletteAlpha.size()), nullptr);
+    if (image.hasTransparentColour) {
+        png_color_16 colour{};
+        colour.gray = image.transparentRed;
+        colour.red = image.transparentRed;
+        colour.green = image.transparentGreen;
+        colour.blue = image.transparentBlue;
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
+    if (image.gamma > 0.0)
+        png_set_gAMA(png, info, image.gamma);
+    png_write_info(png, info);
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+PngFixture wordsPng(int width, int height, const std::vector<std::uint32_t>& words, bool alpha) {
+    PngFixture png;
+    png.width = width;
+    png.height = height;
+    png.colorType = alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB;
+    png.bitDepth = 8;
+    for (std::uint32_t word : words) {
+        png.rows.push_back(static_cast<std::uint8_t>(word));
+        png.rows.push_back(static_cast<std::uint8_t>(word >> 8));
+        png.rows.push_back(static_cast<std::uint8_t>(word >> 16));
+        if (alpha)
+            png.rows.push_back(static_cast<std::uint8_t>(word >> 24));
+    }
+    return png;
+}
+
+void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value >> 24));
+    out.push_back(static_cast<std::uint8_t>(value >> 16));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+    out.push_back(static_cast<std::uint8_t>(value));
+}
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
+    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    std::vector<std::uint8_t> typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    out.insert(out.end(), typed.begin(), typed.end());
+    putBigEndian(
+        out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+}
+
+} // namespace
+
+bool writePng(const std::string& path, const PngFixture& png) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const std::size_t stride = png.rowBytes();
+    std::vector<png_bytep> rows(static_cast<std::size_t>(png.height));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i] = const_cast<png_bytep>(png.rows.data() + i * stride);
+    const bool written = writePngFile(file, png, rows.data());
+    return std::fclose(file) == 0 && written;
+}
+
+PngFixture rgbPng(int width, int height, const std::vector<std::uint32_t>& words) {
+    return wordsPng(width, height, words, false);
+}
+
+PngFixture rgbaPng(int width, int height, const std::vector<std::uint32_t>& words) {
+    return wordsPng(width, height, words, true);
+}
+
+bool writePngHeaderOnly(const std::string& path, std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out = {137, 80, 78, 71, 13, 10, 26, 10};
+    std::vector<std::uint8_t> header;
+    putBigEndian(header, width);
+    putBigEndian(header, height);
+    header.insert(header.end(), {8, PNG_COLOR_TYPE_RGB, 0, 0, 0});
+    putChunk(out, "IHDR", header);
+    // The start of a zlib stream, and then the file ends.
+    putChunk(out, "IDAT", {0x78, 0x9c, 0x01});
+    return writeFileBytes(path, out);
+}
+
+JpegFixture JpegFixture::solid(int width, int height, J_COLOR_SPACE space, J_COLOR_SPACE fileSpace,
+                               const std::vector<std::uint8_t>& pixel) {
+    JpegFixture jpeg;
+    jpeg.width = width;
+    jpeg.height = height;
+    jpeg.components = static_cast<int>(pixel.size());
+    jpeg.inputSpace = space;
+    jpeg.fileSpace = fileSpace;
+    for (int i = 0; i < width * height; ++i)
+        jpeg.samples.insert(jpeg.samples.end(), pixel.begin(), pixel.end());
+    return jpeg;
+}
+
+namespace {
+
+struct FixtureJpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jumpBuffer;
+};
+
+[[noreturn]] void fixtureJpegErrorExit(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<FixtureJpegError*>(cinfo->err)->jumpBuffer, 1);
+}
+
+bool writeJpegFile(std::FILE* file, const JpegFixture& image, bool tablesOnly) {
+    jpeg_compress_struct cinfo{};
+    FixtureJpegError errors;
+    cinfo.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = fixtureJpegErrorExit;
+    if (setjmp(errors.jumpBuffer)) {
+        jpeg_destroy_compress(&cinfo);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpeg_stdio_dest(&cinfo, file);
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
+    cinfo.input_components = image.components;
+    cinfo.in_color_space = image.inputSpace;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, image.fileSpace);
+    if (image.adobeMarker >= 0)
+        cinfo.write_Adobe_marker = image.adobeMarker ? TRUE : FALSE;
+    jpeg_set_quality(&cinfo, image.quality, TRUE);
+    if (image.fullChroma) {
+        for (int i = 0; i < cinfo.num_components; ++i) {
+            cinfo.comp_info[i].h_samp_factor = 1;
+            cinfo.comp_info[i].v_samp_factor = 1;
+        }
+    }
+    if (image.progressive)
+        jpeg_simple_progression(&cinfo);
+    if (tablesOnly) {
+        jpeg_write_tables(&cinfo);
+        jpeg_destroy_compress(&cinfo);
+        return true;
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    const std::size_t stride = static_cast<std::size_t>(image.width) * image.components;
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(image.samples.data() + cinfo.next_scanline * stride);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    return true;
+}
+
+bool writeJpegPath(const std::string& path, const JpegFixture& jpeg, bool tablesOnly) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    const bool written = writeJpegFile(file, jpeg, tablesOnly);
+    return std::fclose(file) == 0 && written;
+}
+
+} // namespace
+
+bool writeJpeg(const std::string& path, const JpegFixture& jpeg) {
+    return writeJpegPath(path, jpeg, false);
+}
+
+bool writeJpegTablesOnly(const std::string& path) {
+    return writeJpegPath(path, JpegFixture::solid(8, 8, JCS_RGB, JCS_YCbCr, {0, 0, 0}), true);
+}
