@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "sim/collision_cache.h"
 #include "sim/vec3.h"
 #include "texture/texture.h"
 
@@ -21,6 +22,9 @@ struct RopeScene {
     Vec3 grabPoint{0.0, 0.0, 0.0};
     Vec3 dragTarget{0.0, 0.0, 0.0};
     Texture floorTexture;
+    // Which node pairs the self-collision pass has to look at; derived from
+    // the positions, rebuilt whenever they have moved too far from it.
+    SelfCollisionCache collisionCache;
 
     // Straight rope along x at height 0, nodes 0.2 apart, anchors 5 off in z.
     void initShape();

@@ -1,7 +1,9 @@
 #include "sim/self_collision.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "sim/collision_scan.h"
 #include "sim/constants.h"
 
 void resolveSelfCollisionsReference(RopeScene& scene, int dir) {
@@ -29,4 +31,163 @@ void resolveSelfCollisionsReference(RopeScene& scene, int dir) {
     }
 }
 
-void RopeScene::resolveSelfCollisions(int dir) { resolveSelfCollisionsReference(*this, dir); }
+namespace {
+
+static_assert(sizeof(Vec3) == 3 * sizeof(double), "positions are read as a flat array of doubles");
+
+constexpr int NODES = SelfCollisionCache::NODES;
+
+// Why a pair left out of the candidate rows cannot be pushed: it was at least
+// 2 * maxRadius + REACH_MARGIN apart in the snapshot (less a relative rounding
+// error near 1e-15), and every node stays within SHIFT_LIMIT of its snapshot
+// on each axis, so within sqrt(3) * SHIFT_LIMIT < 0.22 in distance. The pair
+// is therefore still more than 2 * maxRadius + 0.06 apart, and its exactly
+// computed length is at least every pair's collision radius sum, which is at
+// most 2 * maxRadius after rounding.
+constexpr double REACH_MARGIN = 0.5;
+constexpr double SHIFT_LIMIT = 0.125;
+// Beyond every real node in the padding, so vector loads past node 126 never
+// find a candidate there.
+constexpr double FAR_AWAY = 1e100;
+
+void takeSnapshot(SelfCollisionCache& c, const RopeScene& scene, SimdLevel level) {
+    double maxRadius = 0.0;
+    for (int n = 0; n < NODES; ++n) {
+        const Vec3& p = scene.positions[n];
+        c.x[n] = p.x;
+        c.y[n] = p.y;
+        c.z[n] = p.z;
+        c.interleaved[3 * n] = p.x;
+        c.interleaved[3 * n + 1] = p.y;
+        c.interleaved[3 * n + 2] = p.z;
+        c.radii[n] = scene.radii[n];
+        // A NaN radius is skipped: no pair with it is ever pushed.
+        if (scene.radii[n] > maxRadius)
+            maxRadius = scene.radii[n];
+    }
+    for (int n = NODES; n < SelfCollisionCache::PADDED; ++n) {
+        c.x[n] = c.y[n] = c.z[n] = FAR_AWAY;
+        c.radii[n] = 0.0;
+    }
+    for (int k = 3 * NODES; k < 3 * SelfCollisionCache::PADDED; ++k)
+        c.interleaved[k] = FAR_AWAY;
+    // Every pair's radius sum rounds to at most 2 * maxRadius (exact doubling).
+    double reach = 2.0 * maxRadius + REACH_MARGIN;
+    c.reachSquared = reach * reach;
+    std::memset(c.rows, 0, sizeof c.rows);
+    scanCandidates(c, level);
+    c.valid = true;
+}
+
+bool snapshotStillCovers(const SelfCollisionCache& c, const RopeScene& scene, SimdLevel level) {
+    return c.valid && allWithin(scene.radii.data(), c.radii, NODES, 0.0, level) &&
+           allWithin(reinterpret_cast<const double*>(scene.positions.data()), c.interleaved,
+                     3 * NODES, SHIFT_LIMIT, level);
+}
+
+bool nearSnapshot(const SelfCollisionCache& c, int n, const Vec3& p) {
+    return std::fabs(p.x - c.x[n]) <= SHIFT_LIMIT && std::fabs(p.y - c.y[n]) <= SHIFT_LIMIT &&
+           std::fabs(p.z - c.z[n]) <= SHIFT_LIMIT;
+}
+
+// Next partner of a row in visiting order (ascending for DIR > 0), taken out
+// of the two words; false when none is left.
+template <int DIR> bool takeNext(uint64_t& lo, uint64_t& hi, int& j) {
+    if (DIR > 0) {
+        if (lo) {
+            j = __builtin_ctzll(lo);
+            lo &= lo - 1;
+        } else if (hi) {
+            j = 64 + __builtin_ctzll(hi);
+            hi &= hi - 1;
+        } else {
+            return false;
+        }
+    } else {
+        if (hi) {
+            int b = 63 - __builtin_clzll(hi);
+            j = 64 + b;
+            hi &= ~(uint64_t{1} << b);
+        } else if (lo) {
+            j = 63 - __builtin_clzll(lo);
+            lo &= ~(uint64_t{1} << j);
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The partners of a fresh row that come after j in visiting order.
+template <int DIR> void partnersAfter(const uint64_t row[2], int j, uint64_t& lo, uint64_t& hi) {
+    const uint64_t all = ~uint64_t{0};
+    const int b = j & 63;
+    if (DIR > 0) {
+        uint64_t above = b == 63 ? 0 : all << (b + 1);
+        lo = j < 64 ? row[0] & above : 0;
+        hi = j < 64 ? row[1] : row[1] & above;
+    } else {
+        uint64_t below = (uint64_t{1} << b) - 1;
+        lo = j < 64 ? row[0] & below : row[0];
+        hi = j < 64 ? 0 : row[1] & below;
+    }
+}
+
+template <int DIR> void visitCandidates(RopeScene& scene, SimdLevel level) {
+    SelfCollisionCache& c = scene.collisionCache;
+    Vec3* p = scene.positions.data();
+    const double* radii = scene.radii.data();
+    for (int n = 0; n < NODES; ++n) {
+        const int i = DIR > 0 ? n : NODES - 1 - n;
+        // Node i stays in registers while its row is visited.
+        Vec3 pi = p[i];
+        const double ri = radii[i];
+        uint64_t lo = c.rows[i][0], hi = c.rows[i][1];
+        int j;
+        while (takeNext<DIR>(lo, hi, j)) {
+            // The reference's steps for one pair, operation for operation.
+            Vec3 w = p[j] - pi;
+            double len = w.length();
+            double r = radii[j] + ri;
+            if (len < r && len >= MIN_SEPARATION) {
+                double k = (r - len) * CORRECTION_FACTOR * 0.5 / len;
+                Vec3 kw = w * k;
+                pi -= kw;
+                p[j] += kw;
+                if (!nearSnapshot(c, i, pi) || !nearSnapshot(c, j, p[j])) {
+                    p[i] = pi;
+                    takeSnapshot(c, scene, level);
+                    partnersAfter<DIR>(c.rows[i], j, lo, hi);
+                }
+            }
+        }
+        p[i] = pi;
+    }
+}
+
+} // namespace
+
+void resolveSelfCollisionsFast(RopeScene& scene, int dir, SimdLevel level) {
+    if (!snapshotStillCovers(scene.collisionCache, scene, level))
+        takeSnapshot(scene.collisionCache, scene, level);
+    if (dir > 0)
+        visitCandidates<+1>(scene, level);
+    else
+        visitCandidates<-1>(scene, level);
+}
+
+SimdLevel bestSimdLevel() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return SimdLevel::Avx512;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+        return SimdLevel::Avx2;
+#endif
+    return SimdLevel::Portable;
+}
+
+void RopeScene::resolveSelfCollisions(int dir) {
+    static const SimdLevel level = bestSimdLevel();
+    resolveSelfCollisionsFast(*this, dir, level);
+}

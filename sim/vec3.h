@@ -70,15 +70,31 @@ struct Vec3 {
     }
 };
 
-inline Vec3 operator-(const Vec3& a, const Vec3& b) { return Vec3(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline Vec3 operator+(const Vec3& a, const Vec3& b) { return Vec3(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline Vec3 operator-(const Vec3& a) { return Vec3(-a.x, -a.y, -a.z); }
-inline Vec3 operator*(const Vec3& a, double s) { return Vec3(a.x * s, a.y * s, a.z * s); }
-inline Vec3 operator*(double s, const Vec3& a) { return Vec3(s * a.x, s * a.y, s * a.z); }
+inline Vec3 operator-(const Vec3& a, const Vec3& b) {
+    return Vec3(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline Vec3 operator+(const Vec3& a, const Vec3& b) {
+    return Vec3(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+inline Vec3 operator-(const Vec3& a) {
+    return Vec3(-a.x, -a.y, -a.z);
+}
+inline Vec3 operator*(const Vec3& a, double s) {
+    return Vec3(a.x * s, a.y * s, a.z * s);
+}
+inline Vec3 operator*(double s, const Vec3& a) {
+    return Vec3(s * a.x, s * a.y, s * a.z);
+}
 
-inline double dot(const Vec3& a, const Vec3& b) { return a.dot(b); }
-inline Vec3 cross(const Vec3& a, const Vec3& b) { return a.cross(b); }
-inline double distance(const Vec3& a, const Vec3& b) { return (a - b).length(); }
+inline double dot(const Vec3& a, const Vec3& b) {
+    return a.dot(b);
+}
+inline Vec3 cross(const Vec3& a, const Vec3& b) {
+    return a.cross(b);
+}
+inline double distance(const Vec3& a, const Vec3& b) {
+    return (a - b).length();
+}
 
 // Distance from p to the infinite line through a along d (d need not be unit).
 inline double distanceToLine(const Vec3& a, const Vec3& d, const Vec3& p) {

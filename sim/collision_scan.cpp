@@ -1,0 +1,140 @@
+#include "sim/collision_scan.h"
+
+#include <cmath>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define STRANDIX_X86 1
+#endif
+
+namespace {
+
+constexpr int NODES = SelfCollisionCache::NODES;
+
+void mark(SelfCollisionCache& c, int i, int j) {
+    c.rows[i][j >> 6] |= uint64_t{1} << (j & 63);
+    c.rows[j][i >> 6] |= uint64_t{1} << (i & 63);
+}
+
+void scanPortable(SelfCollisionCache& c) {
+    for (int i = 0; i < NODES - 2; ++i) {
+        for (int j = i + 2; j < NODES; ++j) {
+            double dx = c.x[j] - c.x[i];
+            double dy = c.y[j] - c.y[i];
+            double dz = c.z[j] - c.z[i];
+            if (dx * dx + dy * dy + dz * dz < c.reachSquared)
+                mark(c, i, j);
+        }
+    }
+}
+
+bool allWithinPortable(const double* a, const double* b, int count, double limit) {
+    bool ok = true;
+    for (int k = 0; k < count; ++k)
+        ok &= std::fabs(a[k] - b[k]) <= limit;
+    return ok;
+}
+
+#ifdef STRANDIX_X86
+
+__attribute__((target("avx2,fma"))) void scanAvx2(SelfCollisionCache& c) {
+    const __m256d reach = _mm256_set1_pd(c.reachSquared);
+    for (int i = 0; i < NODES - 2; ++i) {
+        const __m256d xi = _mm256_set1_pd(c.x[i]);
+        const __m256d yi = _mm256_set1_pd(c.y[i]);
+        const __m256d zi = _mm256_set1_pd(c.z[i]);
+        for (int j = i + 2; j < NODES; j += 4) {
+            __m256d dx = _mm256_sub_pd(_mm256_loadu_pd(c.x + j), xi);
+            __m256d dy = _mm256_sub_pd(_mm256_loadu_pd(c.y + j), yi);
+            __m256d dz = _mm256_sub_pd(_mm256_loadu_pd(c.z + j), zi);
+            __m256d q = _mm256_mul_pd(dx, dx);
+            q = _mm256_fmadd_pd(dy, dy, q);
+            q = _mm256_fmadd_pd(dz, dz, q);
+            unsigned m =
+                static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(q, reach, _CMP_LT_OQ)));
+            if (NODES - j < 4)
+                m &= (1u << (NODES - j)) - 1;
+            while (m) {
+                mark(c, i, j + __builtin_ctz(m));
+                m &= m - 1;
+            }
+        }
+    }
+}
+
+__attribute__((target("avx2"))) bool allWithinAvx2(const double* a, const double* b, int count,
+                                                   double limit) {
+    const __m256d lim = _mm256_set1_pd(limit);
+    const __m256d sign = _mm256_set1_pd(-0.0);
+    __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    int k = 0;
+    for (; k + 4 <= count; k += 4) {
+        __m256d d =
+            _mm256_andnot_pd(sign, _mm256_sub_pd(_mm256_loadu_pd(a + k), _mm256_loadu_pd(b + k)));
+        ok = _mm256_and_pd(ok, _mm256_cmp_pd(d, lim, _CMP_LE_OQ));
+    }
+    return _mm256_movemask_pd(ok) == 0xf && allWithinPortable(a + k, b + k, count - k, limit);
+}
+
+__attribute__((target("avx512f,fma"))) void scanAvx512(SelfCollisionCache& c) {
+    const __m512d reach = _mm512_set1_pd(c.reachSquared);
+    for (int i = 0; i < NODES - 2; ++i) {
+        const __m512d xi = _mm512_set1_pd(c.x[i]);
+        const __m512d yi = _mm512_set1_pd(c.y[i]);
+        const __m512d zi = _mm512_set1_pd(c.z[i]);
+        for (int j = i + 2; j < NODES; j += 8) {
+            __m512d dx = _mm512_sub_pd(_mm512_loadu_pd(c.x + j), xi);
+            __m512d dy = _mm512_sub_pd(_mm512_loadu_pd(c.y + j), yi);
+            __m512d dz = _mm512_sub_pd(_mm512_loadu_pd(c.z + j), zi);
+            __m512d q = _mm512_mul_pd(dx, dx);
+            q = _mm512_fmadd_pd(dy, dy, q);
+            q = _mm512_fmadd_pd(dz, dz, q);
+            unsigned m = _mm512_cmp_pd_mask(q, reach, _CMP_LT_OQ);
+            if (NODES - j < 8)
+                m &= (1u << (NODES - j)) - 1;
+            while (m) {
+                mark(c, i, j + __builtin_ctz(m));
+                m &= m - 1;
+            }
+        }
+    }
+}
+
+__attribute__((target("avx512f"))) bool allWithinAvx512(const double* a, const double* b, int count,
+                                                        double limit) {
+    const __m512d lim = _mm512_set1_pd(limit);
+    for (int k = 0; k < count; k += 8) {
+        __mmask8 lanes = count - k >= 8 ? 0xff : static_cast<__mmask8>((1u << (count - k)) - 1);
+        __m512d d = _mm512_abs_pd(_mm512_sub_pd(_mm512_maskz_loadu_pd(lanes, a + k),
+                                                _mm512_maskz_loadu_pd(lanes, b + k)));
+        if (_mm512_mask_cmp_pd_mask(lanes, d, lim, _CMP_LE_OQ) != lanes)
+            return false;
+    }
+    return true;
+}
+
+#endif
+
+} // namespace
+
+void scanCandidates(SelfCollisionCache& cache, SimdLevel level) {
+#ifdef STRANDIX_X86
+    if (level == SimdLevel::Avx512)
+        return scanAvx512(cache);
+    if (level == SimdLevel::Avx2)
+        return scanAvx2(cache);
+#endif
+    (void)level;
+    scanPortable(cache);
+}
+
+bool allWithin(const double* a, const double* b, int count, double limit, SimdLevel level) {
+#ifdef STRANDIX_X86
+    if (level == SimdLevel::Avx512)
+        return allWithinAvx512(a, b, count, limit);
+    if (level == SimdLevel::Avx2)
+        return allWithinAvx2(a, b, count, limit);
+#endif
+    (void)level;
+    return allWithinPortable(a, b, count, limit);
+}
