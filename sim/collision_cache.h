@@ -19,6 +19,10 @@ struct SelfCollisionCache {
     static constexpr int PADDED = NODE_COUNT + 8;
 
     bool valid = false;
+    // How often the candidates were rebuilt, and how many of those came in
+    // the middle of a pass (a push carried a node too far).
+    uint64_t snapshotsTaken = 0;
+    uint64_t snapshotsMidPass = 0;
     double reachSquared = 0.0;
     // Snapshot, one array per axis for the scan.
     alignas(64) double x[PADDED];

@@ -77,6 +77,7 @@ void takeSnapshot(SelfCollisionCache& c, const RopeScene& scene, SimdLevel level
     std::memset(c.rows, 0, sizeof c.rows);
     scanCandidates(c, level);
     c.valid = true;
+    ++c.snapshotsTaken;
 }
 
 bool snapshotStillCovers(const SelfCollisionCache& c, const RopeScene& scene, SimdLevel level) {
@@ -157,6 +158,7 @@ template <int DIR> void visitCandidates(RopeScene& scene, SimdLevel level) {
                 if (!nearSnapshot(c, i, pi) || !nearSnapshot(c, j, p[j])) {
                     p[i] = pi;
                     takeSnapshot(c, scene, level);
+                    ++c.snapshotsMidPass;
                     partnersAfter<DIR>(c.rows[i], j, lo, hi);
                 }
             }

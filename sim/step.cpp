@@ -41,12 +41,24 @@ void settleNodes(RopeScene& scene) {
     }
 }
 
-void runSubstep(RopeScene& scene, int& passSign) {
+namespace {
+
+void sceneSelfCollisions(RopeScene& scene, int dir) {
+    scene.resolveSelfCollisions(dir);
+}
+
+} // namespace
+
+void runSubstep(RopeScene& scene, int& passSign, SelfCollisionPass pass) {
     passSign = -passSign;
     integrateNodes(scene);
     scene.satisfyConstraints(passSign);
-    scene.resolveSelfCollisions(-passSign);
+    pass(scene, -passSign);
     settleNodes(scene);
+}
+
+void runSubstep(RopeScene& scene, int& passSign) {
+    runSubstep(scene, passSign, sceneSelfCollisions);
 }
 
 void updateTubeFrames(RopeScene& scene) {
@@ -62,9 +74,13 @@ void updateTubeFrames(RopeScene& scene) {
     }
 }
 
-void advanceFrame(RopeScene& scene, int& passSign, int& frameCount) {
+void advanceFrame(RopeScene& scene, int& passSign, int& frameCount, SelfCollisionPass pass) {
     for (int s = 0; s < SUBSTEPS_PER_FRAME; ++s)
-        runSubstep(scene, passSign);
+        runSubstep(scene, passSign, pass);
     updateTubeFrames(scene);
     frameCount += 1;
+}
+
+void advanceFrame(RopeScene& scene, int& passSign, int& frameCount) {
+    advanceFrame(scene, passSign, frameCount, sceneSelfCollisions);
 }

@@ -13,9 +13,14 @@ void settleNodes(RopeScene& scene);
 // passes, floor, velocities, damping, pins.
 void runSubstep(RopeScene& scene, int& passSign);
 
+// A self-collision pass: the scene's own, or the reference to compare with.
+using SelfCollisionPass = void (*)(RopeScene& scene, int dir);
+void runSubstep(RopeScene& scene, int& passSign, SelfCollisionPass pass);
+
 // Recompute the tube frames of the interior nodes, keeping each normal on the
 // same side as its predecessor's.
 void updateTubeFrames(RopeScene& scene);
 
 // One idle call's worth of simulation: 20 substeps, the frames, the frame count.
 void advanceFrame(RopeScene& scene, int& passSign, int& frameCount);
+void advanceFrame(RopeScene& scene, int& passSign, int& frameCount, SelfCollisionPass pass);

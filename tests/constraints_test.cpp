@@ -9,7 +9,9 @@
 
 namespace {
 
-std::vector<double> restSegments() { return std::vector<double>(NODE_COUNT - 1, 0.5); }
+std::vector<double> restSegments() {
+    return std::vector<double>(NODE_COUNT - 1, 0.5);
+}
 
 TEST(SegmentPass, LongInteriorSegmentComesOutAtPointSix) {
     // Segment 5 is 1.5; segment 6 is 0.05 so that, once node 6 has moved in
@@ -33,9 +35,9 @@ TEST(SegmentPass, EndSegmentsSoftenOnlyFromTotalSixtyFour) {
         double total;
         double after; // end segment after its visit
     } cases[] = {
-        {1.0, 64.0, 0.55},                   // s = 1: corrected like the others
-        {2.0, 65.0, 2.0 - 0.9 * 1.5 / 4.0},  // s = 4: a quarter of the correction
-        {0.9, 63.9, 0.9 - 0.9 * 0.4},        // below 64: not softened
+        {1.0, 64.0, 0.55},                  // s = 1: corrected like the others
+        {2.0, 65.0, 2.0 - 0.9 * 1.5 / 4.0}, // s = 4: a quarter of the correction
+        {0.9, 63.9, 0.9 - 0.9 * 0.4},       // below 64: not softened
     };
     for (const Case& c : cases) {
         for (int dir : {-1, +1}) {

@@ -29,8 +29,13 @@ TEST(OrbitCamera, UpdateEyeClampsPhiIncludingNaN) {
     struct Case {
         double in, out;
     } cases[] = {
-        {5.0, 3.14},  {3.14, 3.14}, {0.01, 0.01}, {0.0, 0.01},
-        {-2.0, 0.01}, {1.2, 1.2},   {std::numeric_limits<double>::quiet_NaN(), 0.01},
+        {5.0, 3.14},
+        {3.14, 3.14},
+        {0.01, 0.01},
+        {0.0, 0.01},
+        {-2.0, 0.01},
+        {1.2, 1.2},
+        {std::numeric_limits<double>::quiet_NaN(), 0.01},
     };
     for (const Case& c : cases) {
         OrbitCamera cam;

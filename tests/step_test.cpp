@@ -128,15 +128,15 @@ TEST(Frame, SignRuleFlipsNormalAndBinormalTogether) {
     // A hairpin: the rope runs along +x to node 64, then back along -x, so
     // the raw normals past the tip point the other way and must be flipped.
     for (int i = 0; i < 128; ++i)
-        scene.positions[i] = i <= 64 ? Vec3(i * 0.5, 0.0, 0.0)
-                                     : Vec3(32.0 - (i - 64) * 0.75, 0.3, 0.0);
+        scene.positions[i] =
+            i <= 64 ? Vec3(i * 0.5, 0.0, 0.0) : Vec3(32.0 - (i - 64) * 0.75, 0.3, 0.0);
     updateTubeFrames(scene);
     for (int i : {10, 62}) {
         EXPECT_NEAR(scene.normals[i].y, -1.0, 1e-12) << i;
         EXPECT_NEAR(scene.binormals[i].z, 1.0, 1e-12) << i;
     }
     for (int i : {70, 100, 126}) {
-        EXPECT_NEAR(scene.normals[i].y, -1.0, 1e-12) << i; // raw (0, 1, 0)
+        EXPECT_NEAR(scene.normals[i].y, -1.0, 1e-12) << i;   // raw (0, 1, 0)
         EXPECT_NEAR(scene.binormals[i].z, -1.0, 1e-12) << i; // raw (0, 0, 1)
     }
     for (int i = 2; i < 127; ++i)

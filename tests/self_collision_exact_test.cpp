@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "rope_compare.h"
+#include "rope_fixture.h"
+#include "sim/constants.h"
+#include "sim/self_collision.h"
+#include "sim/step.h"
+
+namespace {
+
+// Every scan level this CPU can run; the portable one always.
+std::vector<SimdLevel> levelsHere() {
+    std::vector<SimdLevel> levels{SimdLevel::Portable};
+    if (bestSimdLevel() >= SimdLevel::Avx2)
+        levels.push_back(SimdLevel::Avx2);
+    if (bestSimdLevel() >= SimdLevel::Avx512)
+        levels.push_back(SimdLevel::Avx512);
+    return levels;
+}
+
+const char* levelName(SimdLevel level) {
+    switch (level) {
+    case SimdLevel::Avx512:
+        return "AVX-512";
+    case SimdLevel::Avx2:
+        return "AVX2";
+    default:
+        return "portable";
+    }
+}
+
+template <SimdLevel L> void fastPassAt(RopeScene& scene, int dir) {
+    resolveSelfCollisionsFast(scene, dir, L);
+}
+
+SelfCollisionPass fastPass(SimdLevel level) {
+    switch (level) {
+    case SimdLevel::Avx512:
+        return fastPassAt<SimdLevel::Avx512>;
+    case SimdLevel::Avx2:
+        return fastPassAt<SimdLevel::Avx2>;
+    default:
+        return fastPassAt<SimdLevel::Portable>;
+    }
+}
+
+// A drag held over a range of frames, its target moving in a straight line.
+struct Drag {
+    int firstFrame, endFrame;
+    int node;
+    Vec3 from, to;
+};
+
+// What the display pass does to the scene while a drag is in progress.
+void applyDrag(RopeScene& scene, const Drag& drag, int frame) {
+    double t = double(frame - drag.firstFrame) / double(drag.endFrame - drag.firstFrame);
+    Vec3 target = drag.from + (drag.to - drag.from) * t;
+    bool endNode = drag.node == 0 || drag.node == NODE_COUNT - 1;
+    if (!endNode && target.y < FLOOR_Y)
+        target.y = FLOOR_Y;
+    if (endNode) {
+        Vec3 shift = (target - scene.positions[drag.node]) * 0.5;
+        scene.previousPositions[drag.node] += shift;
+        scene.positions[drag.node] += shift;
+    }
+    scene.dragging = true;
+    scene.pickedIndex = drag.node;
+    scene.dragTarget = target;
+}
+
+void releaseDrag(RopeScene& scene) {
+    scene.dragging = false;
+    scene.pickedIndex = -1;
+}
+
+// Lifts the middle, folds the rope over itself by an interior node, carries
+// both pins into and under the rope, and yanks a node back and forth.
+const std::vector<Drag> DRAGS = {
+    {150, 300, 64, Vec3(0, -20, 0), Vec3(0, -2, 8)},
+    {340, 520, 30, Vec3(-6, -18, 0), Vec3(8, -18, -4)},
+    {560, 700, 0, Vec3(-12.8, 0, -5), Vec3(4, -10, 3)},
+    {700, 820, 127, Vec3(12.6, 0, 5), Vec3(-3, -25, -2)},
+    {820, 830, 100, Vec3(20, 5, 0), Vec3(-20, 5, 0)},
+    {830, 840, 100, Vec3(-20, 5, 0), Vec3(20, 5, 0)},
+    {840, 870, 90, Vec3(0, -20, 0), Vec3(0, -20, 0.5)},
+};
+
+TEST(FastSelfCollisions, ThousandFramesWithDragsMatchTheReferenceBitForBit) {
+    const std::vector<SimdLevel> levels = levelsHere();
+    RopeScene reference;
+    reference.initShape();
+    int referenceSign = 1, referenceFrames = 0;
+    std::vector<RopeScene> fast(levels.size());
+    std::vector<int> signs(levels.size(), 1), frames(levels.size(), 0);
+    for (RopeScene& scene : fast)
+        scene.initShape();
+
+    for (int frame = 0; frame < 1000; ++frame) {
+        const Drag* drag = nullptr;
+        for (const Drag& d : DRAGS)
+            if (frame >= d.firstFrame && frame < d.endFrame)
+                drag = &d;
+        auto script = [&](RopeScene& scene) {
+            if (drag)
+                applyDrag(scene, *drag, frame);
+            else
+                releaseDrag(scene);
+        };
+        script(reference);
+        advanceFrame(reference, referenceSign, referenceFrames, resolveSelfCollisionsReference);
+        for (size_t k = 0; k < levels.size(); ++k) {
+            script(fast[k]);
+            advanceFrame(fast[k], signs[k], frames[k], fastPass(levels[k]));
+            ASSERT_TRUE(sameRope(fast[k], reference))
+                << levelName(levels[k]) << " scan, after frame " << frame;
+        }
+    }
+    for (size_t k = 0; k < levels.size(); ++k) {
+        // The drags moved nodes far enough that candidates were rebuilt, some
+        // of them in the middle of a pass.
+        EXPECT_GT(fast[k].collisionCache.snapshotsTaken, 20u) << levelName(levels[k]);
+        EXPECT_GT(fast[k].collisionCache.snapshotsMidPass, 0u) << levelName(levels[k]);
+    }
+}
+
+// Deterministic scatter for the hand-made scenes below.
+double unitNoise(unsigned& state) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) * (1.0 / 16777216.0);
+}
+
+void sceneWithPositions(RopeScene& scene, const std::function<Vec3(int)>& at) {
+    scene.initShape();
+    for (int i = 0; i < NODE_COUNT; ++i)
+        scene.positions[i] = at(i);
+}
+
+// One pass in each direction from the same start, fast against reference.
+void expectSamePasses(const RopeScene& start, const char* what) {
+    for (SimdLevel level : levelsHere()) {
+        for (int dir : {+1, -1}) {
+            RopeScene reference, fast;
+            copyRope(reference, start);
+            copyRope(fast, start);
+            resolveSelfCollisionsReference(reference, dir);
+            resolveSelfCollisionsFast(fast, dir, level);
+            EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions))
+                << what << ", " << levelName(level) << " scan, dir " << dir;
+        }
+    }
+}
+
+TEST(FastSelfCollisions, SinglePassesOverAwkwardShapesMatchTheReference) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    RopeScene scene;
+
+    // Every node within a box of side 4: most pairs overlap and the pushes
+    // are large.
+    unsigned seed = 12345;
+    sceneWithPositions(scene, [&](int) {
+        double x = unitNoise(seed) * 4, y = unitNoise(seed) * 4;
+        return Vec3(x, y, unitNoise(seed) * 4);
+    });
+    expectSamePasses(scene, "dense cloud");
+
+    // Nodes on the x axis 0.58 apart: those two apart sit right at the sum
+    // of the radii, on either side of it after rounding.
+    sceneWithPositions(scene, [](int i) { return Vec3(i * 0.58, 0.0, 0.0); });
+    expectSamePasses(scene, "radius-sum spacing");
+    sceneWithPositions(scene, [](int i) { return Vec3(i * 0.58 - 30.0, 1e-3 * i, 0.0); });
+    expectSamePasses(scene, "radius-sum spacing, shifted");
+
+    // Coincident and nearly coincident nodes, below and above the smallest
+    // separation the passes act on.
+    sceneWithPositions(scene, [](int i) { return Vec3(i * 0.5, 0.0, 0.0); });
+    scene.positions[40] = scene.positions[10];
+    scene.positions[52] = scene.positions[50];
+    scene.positions[90] = scene.positions[80] + Vec3(0.5e-9, 0.0, 0.0);
+    scene.positions[100] = scene.positions[70] + Vec3(0.0, 2e-9, 0.0);
+    expectSamePasses(scene, "coincident nodes");
+
+    // A push that carries a node half a unit toward one that was well out of
+    // reach before the pass, so the pair overlaps by the time it is visited.
+    sceneWithPositions(
+        scene, [](int i) { return Vec3(std::cos(i * 0.05) * 40, std::sin(i * 0.05) * 40, 0.0); });
+    scene.positions[10] = Vec3(0.0, 0.0, 0.0);
+    scene.positions[40] = Vec3(-0.01, 0.0, 0.0);
+    scene.positions[80] = Vec3(1.661, 0.0, 0.0);
+    scene.positions[110] = Vec3(-1.671, 0.0, 0.0);
+    expectSamePasses(scene, "pushed into reach");
+
+    // Non-finite coordinates touch only their own pairs.
+    sceneWithPositions(scene, [](int i) { return Vec3(std::sin(i * 0.3) * 3, i * 0.2, 0.0); });
+    scene.positions[20].y = nan;
+    scene.positions[70].x = inf;
+    scene.positions[71].x = inf;
+    expectSamePasses(scene, "NaN and infinite coordinates");
+
+    // Radii of all sizes, one negative and one NaN; node 0 largest.
+    sceneWithPositions(scene, [](int i) { return Vec3(std::cos(i * 0.2) * 4, i * 0.15, 0.0); });
+    for (int i = 0; i < NODE_COUNT; ++i)
+        scene.radii[i] = 0.1 + 0.01 * ((i * 37) % 120);
+    scene.radii[0] = 2.5;
+    scene.radii[33] = -0.4;
+    scene.radii[66] = nan;
+    expectSamePasses(scene, "uneven radii");
+}
+
+// The fast pass keeps what it learnt about the positions from one pass to the
+// next; changes made between passes must not slip past it.
+TEST(FastSelfCollisions, ChangesBetweenPassesAreNoticed) {
+    struct Change {
+        const char* what;
+        std::function<void(RopeScene&)> apply;
+    };
+    const std::vector<Change> changes = {
+        {"node moved next to a far one", [](RopeScene& s) { s.positions[5] = s.positions[60]; }},
+        {"radii grown", [](RopeScene& s) { s.radii.assign(NODE_COUNT, 2.0); }},
+        {"one radius grown", [](RopeScene& s) { s.radii[90] = 9.0; }},
+        {"every node nudged just within reach",
+         [](RopeScene& s) {
+             for (Vec3& p : s.positions)
+                 p.x += 0.12;
+         }},
+        {"end node dragged across the rope",
+         [](RopeScene& s) { s.positions[0] = s.positions[64]; }},
+    };
+    for (SimdLevel level : levelsHere()) {
+        for (const Change& change : changes) {
+            RopeScene reference, fast;
+            for (RopeScene* s : {&reference, &fast}) {
+                sceneWithPositions(*s, [](int i) {
+                    return Vec3(std::cos(i * 0.05) * 20, std::sin(i * 0.05) * 20, 0.0);
+                });
+            }
+            resolveSelfCollisionsReference(reference, +1);
+            resolveSelfCollisionsFast(fast, +1, level);
+            change.apply(reference);
+            change.apply(fast);
+            resolveSelfCollisionsReference(reference, -1);
+            resolveSelfCollisionsFast(fast, -1, level);
+            EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions))
+                << change.what << ", " << levelName(level) << " scan";
+        }
+    }
+}
+
+TEST(FastSelfCollisions, TheSceneRunsTheFastPass) {
+    // Same rope through the scene's own pass and the fast one at the best level.
+    RopeScene viaScene, viaFast;
+    viaScene.initShape();
+    viaFast.initShape();
+    int a = 1, b = 1, fa = 0, fb = 0;
+    for (int f = 0; f < 5; ++f) {
+        advanceFrame(viaScene, a, fa);
+        advanceFrame(viaFast, b, fb, fastPass(bestSimdLevel()));
+    }
+    EXPECT_TRUE(sameRope(viaScene, viaFast));
+    EXPECT_GT(viaScene.collisionCache.snapshotsTaken, 0u);
+}
+
+} // namespace
