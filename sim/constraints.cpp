@@ -14,12 +14,57 @@ double pullFactor(double s) {
     return 1.0;
 }
 
+// Sum of the 127 segment lengths, added in segment order.
+double totalLength(const Vec3* p) {
+    // The square roots do not depend on each other: taking them in a batch
+    // lets them overlap instead of waiting on the running sum.
+    double lengths[NODE_COUNT - 1];
+    for (int i = 0; i < NODE_COUNT - 1; ++i)
+        lengths[i] = (p[i + 1] - p[i]).length();
+    double total = 0.0;
+    for (int i = 0; i < NODE_COUNT - 1; ++i)
+        total += lengths[i];
+    return total;
+}
+
+// The segment pass in one direction. Each segment shares a node with the
+// next one visited; that node is carried over in registers rather than
+// stored and loaded again, which would lengthen the chain of dependent steps
+// that the pass is.
+template <int DIR> void relaxSegments(Vec3* p, double total, double s) {
+    const int last = NODE_COUNT - 2; // segment 126
+    int i = DIR > 0 ? 0 : last;
+    Vec3 carried = DIR > 0 ? p[0] : p[last + 1];
+    for (int n = 0; n <= last; ++n, i += DIR) {
+        Vec3 a = DIR > 0 ? carried : p[i];
+        Vec3 b = DIR > 0 ? p[i + 1] : carried;
+        Vec3 d = b - a;
+        double len = d.length();
+        if (len >= MIN_SEPARATION) {
+            double h = (SEGMENT_REST_LENGTH - len) * CORRECTION_FACTOR * 0.5;
+            if ((i == 0 || i == last) && total >= REFERENCE_LENGTH)
+                h = h / s;
+            double k = h / len;
+            Vec3 kd = d * k;
+            a -= kd;
+            b += kd;
+        }
+        // Coincident nodes have no direction to correct along: left as they are.
+        if (DIR > 0) {
+            p[i] = a;
+            carried = b;
+        } else {
+            p[i + 1] = b;
+            carried = a;
+        }
+    }
+    p[DIR > 0 ? last + 1 : 0] = carried;
+}
+
 } // namespace
 
 void RopeScene::satisfyConstraints(int dir) {
-    double total = 0.0;
-    for (int i = 0; i < NODE_COUNT - 1; ++i)
-        total += (positions[i + 1] - positions[i]).length();
+    double total = totalLength(positions.data());
     double s = (total - REFERENCE_LENGTH) * 3.0 + 1.0;
 
     if (dragging) {
@@ -27,19 +72,8 @@ void RopeScene::satisfyConstraints(int dir) {
         p += (dragTarget - p) * pullFactor(s);
     }
 
-    const int last = NODE_COUNT - 2; // segment 126
-    int i = dir > 0 ? 0 : last;
-    for (int n = 0; n <= last; ++n, i += dir) {
-        Vec3 d = positions[i + 1] - positions[i];
-        double len = d.length();
-        if (!(len >= MIN_SEPARATION))
-            continue; // coincident nodes: no direction to correct along
-        double h = (SEGMENT_REST_LENGTH - len) * CORRECTION_FACTOR * 0.5;
-        if ((i == 0 || i == last) && total >= REFERENCE_LENGTH)
-            h = h / s;
-        double k = h / len;
-        Vec3 kd = d * k;
-        positions[i] -= kd;
-        positions[i + 1] += kd;
-    }
+    if (dir > 0)
+        relaxSegments<+1>(positions.data(), total, s);
+    else
+        relaxSegments<-1>(positions.data(), total, s);
 }

@@ -43,22 +43,27 @@ void settleNodes(RopeScene& scene) {
 
 namespace {
 
+void sceneConstraints(RopeScene& scene, int dir) {
+    scene.satisfyConstraints(dir);
+}
 void sceneSelfCollisions(RopeScene& scene, int dir) {
     scene.resolveSelfCollisions(dir);
 }
 
 } // namespace
 
-void runSubstep(RopeScene& scene, int& passSign, SelfCollisionPass pass) {
+const SubstepPasses SCENE_PASSES = {sceneConstraints, sceneSelfCollisions};
+
+void runSubstep(RopeScene& scene, int& passSign, const SubstepPasses& passes) {
     passSign = -passSign;
     integrateNodes(scene);
-    scene.satisfyConstraints(passSign);
-    pass(scene, -passSign);
+    passes.constraints(scene, passSign);
+    passes.selfCollisions(scene, -passSign);
     settleNodes(scene);
 }
 
 void runSubstep(RopeScene& scene, int& passSign) {
-    runSubstep(scene, passSign, sceneSelfCollisions);
+    runSubstep(scene, passSign, SCENE_PASSES);
 }
 
 void updateTubeFrames(RopeScene& scene) {
@@ -74,13 +79,13 @@ void updateTubeFrames(RopeScene& scene) {
     }
 }
 
-void advanceFrame(RopeScene& scene, int& passSign, int& frameCount, SelfCollisionPass pass) {
+void advanceFrame(RopeScene& scene, int& passSign, int& frameCount, const SubstepPasses& passes) {
     for (int s = 0; s < SUBSTEPS_PER_FRAME; ++s)
-        runSubstep(scene, passSign, pass);
+        runSubstep(scene, passSign, passes);
     updateTubeFrames(scene);
     frameCount += 1;
 }
 
 void advanceFrame(RopeScene& scene, int& passSign, int& frameCount) {
-    advanceFrame(scene, passSign, frameCount, sceneSelfCollisions);
+    advanceFrame(scene, passSign, frameCount, SCENE_PASSES);
 }

@@ -13,9 +13,15 @@ void settleNodes(RopeScene& scene);
 // passes, floor, velocities, damping, pins.
 void runSubstep(RopeScene& scene, int& passSign);
 
-// A self-collision pass: the scene's own, or the reference to compare with.
-using SelfCollisionPass = void (*)(RopeScene& scene, int dir);
-void runSubstep(RopeScene& scene, int& passSign, SelfCollisionPass pass);
+// The two constraint passes a substep runs: the scene's own, or others to
+// compare them with (the plain reference loops, a chosen vector level).
+using ScenePass = void (*)(RopeScene& scene, int dir);
+struct SubstepPasses {
+    ScenePass constraints;
+    ScenePass selfCollisions;
+};
+extern const SubstepPasses SCENE_PASSES;
+void runSubstep(RopeScene& scene, int& passSign, const SubstepPasses& passes);
 
 // Recompute the tube frames of the interior nodes, keeping each normal on the
 // same side as its predecessor's.
@@ -23,4 +29,4 @@ void updateTubeFrames(RopeScene& scene);
 
 // One idle call's worth of simulation: 20 substeps, the frames, the frame count.
 void advanceFrame(RopeScene& scene, int& passSign, int& frameCount);
-void advanceFrame(RopeScene& scene, int& passSign, int& frameCount, SelfCollisionPass pass);
+void advanceFrame(RopeScene& scene, int& passSign, int& frameCount, const SubstepPasses& passes);

@@ -39,16 +39,25 @@ template <SimdLevel L> void fastPassAt(RopeScene& scene, int dir) {
     resolveSelfCollisionsFast(scene, dir, L);
 }
 
-SelfCollisionPass fastPass(SimdLevel level) {
+void sceneConstraints(RopeScene& scene, int dir) {
+    scene.satisfyConstraints(dir);
+}
+
+// The scene's constraint pass with the fast self-collision pass at a level.
+SubstepPasses fastPasses(SimdLevel level) {
     switch (level) {
     case SimdLevel::Avx512:
-        return fastPassAt<SimdLevel::Avx512>;
+        return {sceneConstraints, fastPassAt<SimdLevel::Avx512>};
     case SimdLevel::Avx2:
-        return fastPassAt<SimdLevel::Avx2>;
+        return {sceneConstraints, fastPassAt<SimdLevel::Avx2>};
     default:
-        return fastPassAt<SimdLevel::Portable>;
+        return {sceneConstraints, fastPassAt<SimdLevel::Portable>};
     }
 }
+
+// Both passes as plain loops.
+const SubstepPasses REFERENCE_PASSES = {satisfyConstraintsReference,
+                                        resolveSelfCollisionsReference};
 
 // A drag held over a range of frames, its target moving in a straight line.
 struct Drag {
@@ -91,7 +100,7 @@ const std::vector<Drag> DRAGS = {
     {840, 870, 90, Vec3(0, -20, 0), Vec3(0, -20, 0.5)},
 };
 
-TEST(FastSelfCollisions, ThousandFramesWithDragsMatchTheReferenceBitForBit) {
+TEST(FastPasses, ThousandFramesWithDragsMatchTheReferenceBitForBit) {
     const std::vector<SimdLevel> levels = levelsHere();
     RopeScene reference;
     reference.initShape();
@@ -113,10 +122,10 @@ TEST(FastSelfCollisions, ThousandFramesWithDragsMatchTheReferenceBitForBit) {
                 releaseDrag(scene);
         };
         script(reference);
-        advanceFrame(reference, referenceSign, referenceFrames, resolveSelfCollisionsReference);
+        advanceFrame(reference, referenceSign, referenceFrames, REFERENCE_PASSES);
         for (size_t k = 0; k < levels.size(); ++k) {
             script(fast[k]);
-            advanceFrame(fast[k], signs[k], frames[k], fastPass(levels[k]));
+            advanceFrame(fast[k], signs[k], frames[k], fastPasses(levels[k]));
             ASSERT_TRUE(sameRope(fast[k], reference))
                 << levelName(levels[k]) << " scan, after frame " << frame;
         }
@@ -260,7 +269,7 @@ TEST(FastSelfCollisions, TheSceneRunsTheFastPass) {
     int a = 1, b = 1, fa = 0, fb = 0;
     for (int f = 0; f < 5; ++f) {
         advanceFrame(viaScene, a, fa);
-        advanceFrame(viaFast, b, fb, fastPass(bestSimdLevel()));
+        advanceFrame(viaFast, b, fb, fastPasses(bestSimdLevel()));
     }
     EXPECT_TRUE(sameRope(viaScene, viaFast));
     EXPECT_GT(viaScene.collisionCache.snapshotsTaken, 0u);

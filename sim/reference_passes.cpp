@@ -1,0 +1,63 @@
+#include "sim/reference_passes.h"
+
+#include <cmath>
+
+#include "sim/constants.h"
+
+// Written as plainly as possible; the scene's own passes must give the same
+// bits as these.
+
+void satisfyConstraintsReference(RopeScene& scene, int dir) {
+    std::vector<Vec3>& positions = scene.positions;
+    double total = 0.0;
+    for (int i = 0; i < NODE_COUNT - 1; ++i)
+        total += (positions[i + 1] - positions[i]).length();
+    double s = (total - REFERENCE_LENGTH) * 3.0 + 1.0;
+
+    if (scene.dragging) {
+        Vec3& p = positions[scene.pickedIndex];
+        double factor = s > CORRECTION_FACTOR * 0.5 ? (CORRECTION_FACTOR * 0.5) / s : 1.0;
+        p += (scene.dragTarget - p) * factor;
+    }
+
+    const int last = NODE_COUNT - 2; // segment 126
+    int i = dir > 0 ? 0 : last;
+    for (int n = 0; n <= last; ++n, i += dir) {
+        Vec3 d = positions[i + 1] - positions[i];
+        double len = d.length();
+        if (!(len >= MIN_SEPARATION))
+            continue;
+        double h = (SEGMENT_REST_LENGTH - len) * CORRECTION_FACTOR * 0.5;
+        if ((i == 0 || i == last) && total >= REFERENCE_LENGTH)
+            h = h / s;
+        double k = h / len;
+        Vec3 kd = d * k;
+        positions[i] -= kd;
+        positions[i + 1] += kd;
+    }
+}
+
+void resolveSelfCollisionsReference(RopeScene& scene, int dir) {
+    std::vector<Vec3>& p = scene.positions;
+    const std::vector<double>& radii = scene.radii;
+    // Node 127 never takes part: the range is 0..126.
+    const int last = NODE_COUNT - 2;
+    const int first = dir > 0 ? 0 : last;
+    int i = first;
+    for (int a = 0; a <= last; ++a, i += dir) {
+        int j = first;
+        for (int b = 0; b <= last; ++b, j += dir) {
+            if (j == i - 1 || j == i || j == i + 1)
+                continue;
+            Vec3 w = p[j] - p[i];
+            double len = w.length();
+            double r = radii[j] + radii[i];
+            if (len < r && len >= MIN_SEPARATION) {
+                double k = (r - len) * CORRECTION_FACTOR * 0.5 / len;
+                Vec3 kw = w * k;
+                p[i] -= kw;
+                p[j] += kw;
+            }
+        }
+    }
+}
