@@ -61,3 +61,32 @@ void resolveSelfCollisionsReference(RopeScene& scene, int dir) {
         }
     }
 }
+void settleNodesReference(RopeScene& scene) {
+    std::vector<Vec3>& pos = scene.positions;
+    std::vector<Vec3>& prev = scene.previousPositions;
+    std::vector<Vec3>& vel = scene.velocities;
+    const int last = NODE_COUNT - 1;
+    for (int i = 0; i <= last; ++i) {
+        if (i == 0 || i == last) {
+            pos[i] = prev[i];
+            vel[i] = Vec3(0.0, 0.0, 0.0);
+            continue;
+        }
+        bool onFloor = false;
+        if (pos[i].y < FLOOR_Y) {
+            // Bounce back up by the distance the node fell in the last substep.
+            pos[i].y = -vel[i].y + FLOOR_Y;
+            onFloor = true;
+        }
+        vel[i] = pos[i] - prev[i];
+        if (onFloor) {
+            vel[i].x = vel[i].x * DAMPING * FLOOR_FRICTION;
+            vel[i].z = vel[i].z * DAMPING * FLOOR_FRICTION;
+        } else {
+            vel[i] *= DAMPING;
+        }
+        if (i == 1 || i == last - 1)
+            vel[i] *= DAMPING;
+        prev[i] = pos[i];
+    }
+}

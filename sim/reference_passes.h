@@ -12,3 +12,7 @@ void satisfyConstraintsReference(RopeScene& scene, int dir);
 // The plain double loop over every ordered pair of non-neighbouring nodes
 // 0..126, one square root per pair.
 void resolveSelfCollisionsReference(RopeScene& scene, int dir);
+
+// End nodes back on their anchors; interior nodes bounce off the floor, take
+// their velocity from the substep's motion and are damped. Branch by branch.
+void settleNodesReference(RopeScene& scene);

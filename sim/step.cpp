@@ -12,33 +12,31 @@ void integrateNodes(RopeScene& scene) {
 }
 
 void settleNodes(RopeScene& scene) {
-    std::vector<Vec3>& pos = scene.positions;
-    std::vector<Vec3>& prev = scene.previousPositions;
-    std::vector<Vec3>& vel = scene.velocities;
+    Vec3* pos = scene.positions.data();
+    Vec3* prev = scene.previousPositions.data();
+    Vec3* vel = scene.velocities.data();
     const int last = NODE_COUNT - 1;
-    for (int i = 0; i <= last; ++i) {
-        if (i == 0 || i == last) {
-            pos[i] = prev[i];
-            vel[i] = Vec3(0.0, 0.0, 0.0);
-            continue;
-        }
-        bool onFloor = false;
-        if (pos[i].y < FLOOR_Y) {
-            // Bounce back up by the distance the node fell in the last substep.
-            pos[i].y = -vel[i].y + FLOOR_Y;
-            onFloor = true;
-        }
-        vel[i] = pos[i] - prev[i];
-        if (onFloor) {
-            vel[i].x = vel[i].x * DAMPING * FLOOR_FRICTION;
-            vel[i].z = vel[i].z * DAMPING * FLOOR_FRICTION;
-        } else {
-            vel[i] *= DAMPING;
-        }
-        if (i == 1 || i == last - 1)
-            vel[i] *= DAMPING;
-        prev[i] = pos[i];
+    for (int end : {0, last}) {
+        pos[end] = prev[end];
+        vel[end] = Vec3(0.0, 0.0, 0.0);
     }
+    // Nodes on the floor come and go from substep to substep; choosing each
+    // value rather than branching keeps mispredictions out of the loop.
+    for (int i = 1; i < last; ++i) {
+        Vec3 p = pos[i];
+        const bool onFloor = p.y < FLOOR_Y;
+        // Bounce back up by the distance the node fell in the last substep.
+        const double bounced = -vel[i].y + FLOOR_Y;
+        p.y = onFloor ? bounced : p.y;
+        const Vec3 v = p - prev[i];
+        const double dx = v.x * DAMPING, dy = v.y * DAMPING, dz = v.z * DAMPING;
+        vel[i] = Vec3(onFloor ? dx * FLOOR_FRICTION : dx, onFloor ? v.y : dy,
+                      onFloor ? dz * FLOOR_FRICTION : dz);
+        pos[i] = p;
+        prev[i] = p;
+    }
+    vel[1] *= DAMPING;
+    vel[last - 1] *= DAMPING;
 }
 
 namespace {

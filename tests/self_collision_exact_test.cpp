@@ -55,9 +55,19 @@ SubstepPasses fastPasses(SimdLevel level) {
     }
 }
 
-// Both passes as plain loops.
-const SubstepPasses REFERENCE_PASSES = {satisfyConstraintsReference,
-                                        resolveSelfCollisionsReference};
+// A frame made of the plain loops: the order of steps written out again, and
+// every pass that has a faster form in the scene in its plain form.
+void referenceFrame(RopeScene& scene, int& passSign, int& frameCount) {
+    for (int s = 0; s < SUBSTEPS_PER_FRAME; ++s) {
+        passSign = -passSign;
+        integrateNodes(scene);
+        satisfyConstraintsReference(scene, passSign);
+        resolveSelfCollisionsReference(scene, -passSign);
+        settleNodesReference(scene);
+    }
+    updateTubeFrames(scene);
+    frameCount += 1;
+}
 
 // A drag held over a range of frames, its target moving in a straight line.
 struct Drag {
@@ -122,7 +132,7 @@ TEST(FastPasses, ThousandFramesWithDragsMatchTheReferenceBitForBit) {
                 releaseDrag(scene);
         };
         script(reference);
-        advanceFrame(reference, referenceSign, referenceFrames, REFERENCE_PASSES);
+        referenceFrame(reference, referenceSign, referenceFrames);
         for (size_t k = 0; k < levels.size(); ++k) {
             script(fast[k]);
             advanceFrame(fast[k], signs[k], frames[k], fastPasses(levels[k]));
