@@ -3,10 +3,7 @@
 #include <cstdint>
 
 #include "sim/constants.h"
-
-// Which vector instructions the candidate scan may use. Every level gives the
-// same pushes; they differ only in speed.
-enum class SimdLevel { Portable, Avx2, Avx512 };
+#include "sim/simd_level.h"
 
 // Node pairs that might overlap, found from a snapshot of the positions with a
 // reach wider than any collision radius. A pair left out stays out of reach as
@@ -32,6 +29,11 @@ struct SelfCollisionCache {
     // radii it was taken with, to compare against the live arrays.
     alignas(64) double interleaved[3 * PADDED];
     alignas(64) double radii[PADDED];
+    // Sum of the overlaps r - L of the pushes each node has taken since its
+    // position was last compared with the snapshot, and how much of that is
+    // allowed before it must be compared again.
+    double pushed[PADDED];
+    double pushAllowance = 0.0;
     // Bit j of rows[i] (word j / 64) marks node j as a candidate partner of i.
     uint64_t rows[NODE_COUNT][2];
 };

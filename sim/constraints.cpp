@@ -2,6 +2,7 @@
 
 #include "sim/constants.h"
 #include "sim/rope_scene.h"
+#include "sim/segment_lengths.h"
 
 namespace {
 
@@ -16,11 +17,10 @@ double pullFactor(double s) {
 
 // Sum of the 127 segment lengths, added in segment order.
 double totalLength(const Vec3* p) {
-    // The square roots do not depend on each other: taking them in a batch
-    // lets them overlap instead of waiting on the running sum.
+    // The lengths do not depend on each other: taken in a batch, with vector
+    // square roots, before the running sum that must go in order.
     double lengths[NODE_COUNT - 1];
-    for (int i = 0; i < NODE_COUNT - 1; ++i)
-        lengths[i] = (p[i + 1] - p[i]).length();
+    segmentLengths(p, lengths, sceneSimdLevel());
     double total = 0.0;
     for (int i = 0; i < NODE_COUNT - 1; ++i)
         total += lengths[i];

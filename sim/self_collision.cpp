@@ -12,23 +12,40 @@ static_assert(sizeof(Vec3) == 3 * sizeof(double), "positions are read as a flat 
 
 constexpr int NODES = SelfCollisionCache::NODES;
 
-// Why a pair left out of the candidate rows cannot be pushed: it was at least
-// 2 * maxRadius + REACH_MARGIN apart in the snapshot (less a relative rounding
-// error near 1e-15), and every node stays within SHIFT_LIMIT of its snapshot
-// on each axis, so within sqrt(3) * SHIFT_LIMIT < 0.22 in distance. The pair
-// is therefore still more than 2 * maxRadius + 0.06 apart, and its exactly
-// computed length is at least every pair's collision radius sum, which is at
-// most 2 * maxRadius after rounding.
+// Why a pair left out of the candidate rows cannot be pushed. It was at least
+// R + REACH_MARGIN apart in the snapshot, R = 2 * maxRadius (less a relative
+// rounding error near 1e-15). Each node keeps within BOUND of its snapshot
+// position, so the pair stays more than R + REACH_MARGIN - 2 * BOUND > R +
+// 0.015 apart, and its exactly computed length is at least every pair's
+// radius sum, which rounds to at most R.
+//
+// A node is within BOUND because, when its position was last compared with
+// the snapshot (at the start of the pass, or later on the way), it was within
+// SHIFT_LIMIT on each axis, sqrt(3) * SHIFT_LIMIT in distance; and since then
+// it has taken pushes whose overlaps r - L add up to at most PUSH_ALLOWANCE.
+// A push moves a node by k |w| = 0.45 (r - L) up to a few roundings (factor
+// PUSH_SCALE), plus the rounding of the new coordinates, below 1e-9 for
+// coordinates under 2^20 (larger ones get no allowance and are compared at
+// every push).
 constexpr double REACH_MARGIN = 0.5;
-constexpr double SHIFT_LIMIT = 0.125;
+constexpr double SHIFT_LIMIT = 0.06;
+constexpr double PUSH_ALLOWANCE = 0.3;
+constexpr double PUSH_SCALE = 0.45 * 1.001;
+constexpr double BOUND = 0.1040 + PUSH_ALLOWANCE * PUSH_SCALE + 1e-6; // 0.2392
+static_assert(1.7321 * SHIFT_LIMIT <= 0.1040, "");
+static_assert(REACH_MARGIN - 2 * BOUND > 0.015, "");
+constexpr double COORDINATE_LIMIT = 1048576.0;
 // Beyond every real node in the padding, so vector loads past node 126 never
 // find a candidate there.
 constexpr double FAR_AWAY = 1e100;
 
 void takeSnapshot(SelfCollisionCache& c, const RopeScene& scene, SimdLevel level) {
     double maxRadius = 0.0;
+    bool modest = true;
     for (int n = 0; n < NODES; ++n) {
         const Vec3& p = scene.positions[n];
+        modest = modest && std::fabs(p.x) <= COORDINATE_LIMIT &&
+                 std::fabs(p.y) <= COORDINATE_LIMIT && std::fabs(p.z) <= COORDINATE_LIMIT;
         c.x[n] = p.x;
         c.y[n] = p.y;
         c.z[n] = p.z;
@@ -49,6 +66,8 @@ void takeSnapshot(SelfCollisionCache& c, const RopeScene& scene, SimdLevel level
     // Every pair's radius sum rounds to at most 2 * maxRadius (exact doubling).
     double reach = 2.0 * maxRadius + REACH_MARGIN;
     c.reachSquared = reach * reach;
+    c.pushAllowance = modest ? PUSH_ALLOWANCE : 0.0;
+    std::memset(c.pushed, 0, sizeof c.pushed);
     std::memset(c.rows, 0, sizeof c.rows);
     scanCandidates(c, level);
     c.valid = true;
@@ -109,6 +128,17 @@ template <int DIR> void partnersAfter(const uint64_t row[2], int j, uint64_t& lo
     }
 }
 
+// A node whose pushes have used up the allowance is compared with its snapshot
+// position: close enough, and it starts a new allowance; too far, and the
+// candidates are rebuilt from the positions as they are now.
+bool recheck(SelfCollisionCache& c, int n, const Vec3& p, double& pushed) {
+    if (nearSnapshot(c, n, p)) {
+        pushed = 0.0;
+        return true;
+    }
+    return false;
+}
+
 template <int DIR> void visitCandidates(RopeScene& scene, SimdLevel level) {
     SelfCollisionCache& c = scene.collisionCache;
     Vec3* p = scene.positions.data();
@@ -117,6 +147,7 @@ template <int DIR> void visitCandidates(RopeScene& scene, SimdLevel level) {
         const int i = DIR > 0 ? n : NODES - 1 - n;
         // Node i stays in registers while its row is visited.
         Vec3 pi = p[i];
+        double pushedI = c.pushed[i];
         const double ri = radii[i];
         uint64_t lo = c.rows[i][0], hi = c.rows[i][1];
         int j;
@@ -126,45 +157,43 @@ template <int DIR> void visitCandidates(RopeScene& scene, SimdLevel level) {
             double len = w.length();
             double r = radii[j] + ri;
             if (len < r && len >= MIN_SEPARATION) {
-                double k = (r - len) * CORRECTION_FACTOR * 0.5 / len;
+                double overlap = r - len;
+                double k = overlap * CORRECTION_FACTOR * 0.5 / len;
                 Vec3 kw = w * k;
                 pi -= kw;
                 p[j] += kw;
-                if (!nearSnapshot(c, i, pi) || !nearSnapshot(c, j, p[j])) {
-                    p[i] = pi;
-                    takeSnapshot(c, scene, level);
-                    ++c.snapshotsMidPass;
-                    partnersAfter<DIR>(c.rows[i], j, lo, hi);
+                pushedI += overlap;
+                c.pushed[j] += overlap;
+                if (!(pushedI <= c.pushAllowance && c.pushed[j] <= c.pushAllowance)) {
+                    if (!recheck(c, i, pi, pushedI) || !recheck(c, j, p[j], c.pushed[j])) {
+                        p[i] = pi;
+                        takeSnapshot(c, scene, level);
+                        ++c.snapshotsMidPass;
+                        pushedI = 0.0;
+                        partnersAfter<DIR>(c.rows[i], j, lo, hi);
+                    }
                 }
             }
         }
         p[i] = pi;
+        c.pushed[i] = pushedI;
     }
 }
 
 } // namespace
 
 void resolveSelfCollisionsFast(RopeScene& scene, int dir, SimdLevel level) {
-    if (!snapshotStillCovers(scene.collisionCache, scene, level))
-        takeSnapshot(scene.collisionCache, scene, level);
+    SelfCollisionCache& c = scene.collisionCache;
+    if (snapshotStillCovers(c, scene, level))
+        std::memset(c.pushed, 0, sizeof c.pushed); // every node was just compared
+    else
+        takeSnapshot(c, scene, level);
     if (dir > 0)
         visitCandidates<+1>(scene, level);
     else
         visitCandidates<-1>(scene, level);
 }
 
-SimdLevel bestSimdLevel() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f"))
-        return SimdLevel::Avx512;
-    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
-        return SimdLevel::Avx2;
-#endif
-    return SimdLevel::Portable;
-}
-
 void RopeScene::resolveSelfCollisions(int dir) {
-    static const SimdLevel level = bestSimdLevel();
-    resolveSelfCollisionsFast(*this, dir, level);
+    resolveSelfCollisionsFast(*this, dir, sceneSimdLevel());
 }

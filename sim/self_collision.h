@@ -8,6 +8,3 @@
 // every visited pair takes the reference's exact steps, so the results are
 // bit for bit the reference's.
 void resolveSelfCollisionsFast(RopeScene& scene, int dir, SimdLevel level);
-
-// The widest level this CPU runs.
-SimdLevel bestSimdLevel();

@@ -1,0 +1,17 @@
+#include "sim/simd_level.h"
+
+SimdLevel bestSimdLevel() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f"))
+        return SimdLevel::Avx512;
+    if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+        return SimdLevel::Avx2;
+#endif
+    return SimdLevel::Portable;
+}
+
+SimdLevel sceneSimdLevel() {
+    static const SimdLevel level = bestSimdLevel();
+    return level;
+}
