@@ -1,0 +1,49 @@
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+
+#include "app/globals.h"
+#include "headless_gl.h"
+#include "image_fixtures.h"
+#include "program_gl_state.h"
+#include "render/display.h"
+#include "sim/step.h"
+
+STRANDIX_SWAP_IS_FINISH
+
+namespace {
+
+// One display pass of the settled rope in an 800 x 600 software-rendered
+// context, the floor textured, the cursor over the rope (hover pick); the
+// swap replaced by waiting for the drawing to finish.
+void BM_DisplayPass(benchmark::State& state) {
+    HeadlessGL gl(800, 600);
+    if (!gl.ok()) {
+        state.SkipWithError(gl.why());
+        return;
+    }
+    setStartupGlState();
+    scene.initShape();
+    scene.pickedIndex = -1;
+    for (int f = 0; f < 1500; ++f)
+        advanceFrame(scene, passSign, frameCount);
+    // A 256 x 256 checkered floor tile, read by the program's PNG reader.
+    std::vector<uint32_t> tile(256 * 256);
+    for (int k = 0; k < 256 * 256; ++k)
+        tile[k] = ((k / 256 / 32 + k % 256 / 32) % 2) ? 0xff808080u : 0xffe0e0e0u;
+    TempDir dir;
+    if (!writePng(dir.path("tile.png"), rgbPng(256, 256, tile)) ||
+        scene.floorTexture.load(dir.path("tile.png").c_str()) != 0) {
+        state.SkipWithError("floor tile not loaded");
+        return;
+    }
+    camera.updateEye();
+    mouseX = 400;
+    mouseY = 330;
+    for (auto _ : state)
+        onDisplay();
+}
+
+} // namespace
+
+BENCHMARK(BM_DisplayPass)->Unit(benchmark::kMicrosecond)->UseRealTime();

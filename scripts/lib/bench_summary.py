@@ -1,0 +1,55 @@
+"""Summary of a strandix_bench JSON report: medians over the repetitions,
+fast against plain self-collision pass, frame by frame."""
+import json
+import statistics
+import sys
+
+
+def main(path):
+    with open(path) as f:
+        report = json.load(f)
+    runs = {}
+    for b in report["benchmarks"]:
+        if b.get("run_type") != "iteration" or b.get("error_occurred"):
+            continue
+        # Benchmarks timed by the wall clock carry a "/real_time" suffix.
+        runs.setdefault(b["run_name"].replace("/real_time", ""), []).append(b)
+
+    def median(name, key):
+        values = [b[key] for b in runs.get(name, []) if key in b]
+        return statistics.median(values) if values else None
+
+    def to_us(name, key):
+        value = median(name, key)
+        if value is None:
+            return None
+        unit = runs[name][0]["time_unit"]
+        return value * {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[unit]
+
+    print()
+    print("Medians of %d repetitions (CPU time; wall time in brackets)" % max(
+        len(v) for v in runs.values()))
+    ok = True
+    for what in ("BM_FrameAtRest", "BM_FrameDragging", "BM_SelfCollisions"):
+        fast, plain = what + "/fast", what + "/reference"
+        if fast not in runs or plain not in runs:
+            continue
+        f_cpu, p_cpu = to_us(fast, "cpu_time"), to_us(plain, "cpu_time")
+        f_wall, p_wall = to_us(fast, "real_time"), to_us(plain, "real_time")
+        print("%-18s plain %8.1f us [%8.1f]   fast %7.2f us [%7.2f]   ratio %5.1f x [%5.1f x]" % (
+            what[3:], p_cpu, p_wall, f_cpu, f_wall, p_cpu / f_cpu, p_wall / f_wall))
+        print("%-18s per pair test: plain %.3f ns, fast %.3f ns" % (
+            "", median(plain, "per_pair") * 1e9, median(fast, "per_pair") * 1e9))
+        if what.startswith("BM_Frame") and p_cpu / f_cpu < 10.0:
+            ok = False
+    for name in ("BM_SatisfyConstraints/fast", "BM_SatisfyConstraints/reference",
+                 "BM_DisplayPass", "BM_LoadPng1024", "BM_LoadJpeg1024"):
+        if name in runs:
+            print("%-32s %9.1f us wall, %9.1f us CPU" % (
+                name[3:], to_us(name, "real_time"), to_us(name, "cpu_time")))
+    if not ok:
+        print("note: a frame ratio is below 10 in this run")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
