@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "sim/constants.h"
+#include "sim/halving.h"
 #include "sim/rope_scene.h"
 #include "sim/segment_lengths.h"
 
@@ -27,6 +28,16 @@ double totalLength(const Vec3* p) {
     return total;
 }
 
+// The correction of one segment step by step as written: h, then k, then k d.
+__attribute__((noinline, cold)) Vec3 plainCorrection(const Vec3& d, double len, bool soften,
+                                                     double s) {
+    double h = (SEGMENT_REST_LENGTH - len) * CORRECTION_FACTOR * 0.5;
+    if (soften)
+        h = h / s;
+    double k = h / len;
+    return d * k;
+}
+
 // The segment pass in one direction. Each segment shares a node with the
 // next one visited; that node is carried over in registers rather than
 // stored and loaded again, which would lengthen the chain of dependent steps
@@ -41,11 +52,20 @@ template <int DIR> void relaxSegments(Vec3* p, double total, double s) {
         Vec3 d = b - a;
         double len = d.length();
         if (len >= MIN_SEPARATION) {
-            double h = (SEGMENT_REST_LENGTH - len) * CORRECTION_FACTOR * 0.5;
-            if ((i == 0 || i == last) && total >= REFERENCE_LENGTH)
-                h = h / s;
-            double k = h / len;
-            Vec3 kd = d * k;
+            // h = (0.5 - L) * 0.9 * 0.5, softened at the ends; k = h / L. Taken
+            // as twice h and twice k with the vector halved (see halving.h).
+            const bool soften = (i == 0 || i == last) && total >= REFERENCE_LENGTH;
+            double scaled = (SEGMENT_REST_LENGTH - len) * CORRECTION_FACTOR;
+            double twiceH = scaled;
+            // Only two segments of 127 divide here; a branch keeps the divider
+            // free for the division that the next segment waits for.
+            if (__builtin_expect(soften, 0))
+                twiceH = scaled / s;
+            double twiceK = twiceH / len;
+            Vec3 half;
+            bool exact = halveExactly(d, half) && wellInRange(twiceH) && wellInRange(twiceK);
+            Vec3 kd =
+                __builtin_expect(exact, 1) ? half * twiceK : plainCorrection(d, len, soften, s);
             a -= kd;
             b += kd;
         }

@@ -5,6 +5,7 @@
 
 #include "sim/collision_scan.h"
 #include "sim/constants.h"
+#include "sim/halving.h"
 
 namespace {
 
@@ -128,6 +129,12 @@ template <int DIR> void partnersAfter(const uint64_t row[2], int j, uint64_t& lo
     }
 }
 
+// The push of one pair step by step as written: k, then k w.
+__attribute__((noinline, cold)) Vec3 plainPush(const Vec3& w, double len, double r) {
+    double k = (r - len) * CORRECTION_FACTOR * 0.5 / len;
+    return w * k;
+}
+
 // A node whose pushes have used up the allowance is compared with its snapshot
 // position: close enough, and it starts a new allowance; too far, and the
 // candidates are rebuilt from the positions as they are now.
@@ -152,14 +159,17 @@ template <int DIR> void visitCandidates(RopeScene& scene, SimdLevel level) {
         uint64_t lo = c.rows[i][0], hi = c.rows[i][1];
         int j;
         while (takeNext<DIR>(lo, hi, j)) {
-            // The reference's steps for one pair, operation for operation.
+            // The reference's steps for one pair, to the bit (see halving.h).
             Vec3 w = p[j] - pi;
             double len = w.length();
             double r = radii[j] + ri;
             if (len < r && len >= MIN_SEPARATION) {
                 double overlap = r - len;
-                double k = overlap * CORRECTION_FACTOR * 0.5 / len;
-                Vec3 kw = w * k;
+                double scaled = overlap * CORRECTION_FACTOR;
+                double twiceK = scaled / len;
+                Vec3 half;
+                bool exact = halveExactly(w, half) && wellInRange(scaled) && wellInRange(twiceK);
+                Vec3 kw = __builtin_expect(exact, 1) ? half * twiceK : plainPush(w, len, r);
                 pi -= kw;
                 p[j] += kw;
                 pushedI += overlap;

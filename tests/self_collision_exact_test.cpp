@@ -215,6 +215,12 @@ TEST(FastSelfCollisions, SinglePassesOverAwkwardShapesMatchTheReference) {
     scene.positions[110] = Vec3(-1.671, 0.0, 0.0);
     expectSamePasses(scene, "pushed into reach");
 
+    // Differences with subnormal components, which do not halve exactly.
+    sceneWithPositions(scene, [](int i) {
+        return Vec3(std::sin(i * 0.7) * 2.0, (i % 3) * 0x1p-1070, (i % 2) * 0x1p-1022 * 3.0);
+    });
+    expectSamePasses(scene, "subnormal differences");
+
     // Non-finite coordinates touch only their own pairs.
     sceneWithPositions(scene, [](int i) { return Vec3(std::sin(i * 0.3) * 3, i * 0.2, 0.0); });
     scene.positions[20].y = nan;
@@ -230,6 +236,46 @@ TEST(FastSelfCollisions, SinglePassesOverAwkwardShapesMatchTheReference) {
     scene.radii[33] = -0.4;
     scene.radii[66] = nan;
     expectSamePasses(scene, "uneven radii");
+}
+
+TEST(FastConstraints, SegmentPassOverAwkwardShapesMatchesTheReference) {
+    struct Shape {
+        const char* what;
+        std::function<Vec3(int)> at;
+        bool dragging;
+    };
+    const std::vector<Shape> shapes = {
+        {"stretched zigzag", [](int i) { return Vec3(i * 0.6, (i % 2) * 0.4, 0.0); }, true},
+        {"bunched up, total below 64", [](int i) { return Vec3(i * 0.3, 0.0, 0.0); }, true},
+        {"stretched far, soft ends", [](int i) { return Vec3(i * 40.0, 0.0, i * 1e-3); }, false},
+        {"subnormal components",
+         [](int i) {
+             return Vec3(i * 0.55, (i * i % 7) * 0x1p-1074 * 1001, (i % 2) * 0x1p-1060 * 3.0);
+         },
+         false},
+        {"coincident neighbours", [](int i) { return Vec3((i / 2) * 0.7, 0.0, (i / 2 % 2) * 0.2); },
+         true},
+        {"one node at infinity",
+         [](int i) {
+             return Vec3(i == 50 ? std::numeric_limits<double>::infinity() : i * 0.5, 0.0, 0.0);
+         },
+         false},
+    };
+    for (const Shape& shape : shapes) {
+        for (int dir : {+1, -1}) {
+            RopeScene reference, fast;
+            for (RopeScene* s : {&reference, &fast}) {
+                sceneWithPositions(*s, shape.at);
+                s->dragging = shape.dragging;
+                s->pickedIndex = 40;
+                s->dragTarget = Vec3(3.0, -4.0, 5.0);
+            }
+            satisfyConstraintsReference(reference, dir);
+            fast.satisfyConstraints(dir);
+            EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions))
+                << shape.what << ", dir " << dir;
+        }
+    }
 }
 
 // The fast pass keeps what it learnt about the positions from one pass to the
