@@ -45,7 +45,9 @@ int Texture::loadPng(const char* path) {
         return -1;
     }
 
-    // Changed after setjmp and read after the jump, hence volatile.
+    // After a libpng error the jump lands here. png and info are const, set
+    // before setjmp, so they keep their values; the row table is set later,
+    // hence volatile, like the file handle inside ScopedFile.
     png_bytep* volatile rows = nullptr;
     if (setjmp(png_jmpbuf(png))) {
         delete[] rows;
@@ -64,7 +66,6 @@ int Texture::loadPng(const char* path) {
     int interlaceType = 0;
     png_get_IHDR(png, info, &imageWidth, &imageHeight, &bitDepth, &colorType, &interlaceType,
                  nullptr, nullptr);
-    (void)interlaceType;
 
     // A header may claim up to a million pixels a side: refuse what GL would
     // not take before any image-sized memory is touched.
@@ -86,9 +87,10 @@ int Texture::loadPng(const char* path) {
     double fileGamma = 0.0;
     if (png_get_gAMA(png, info, &fileGamma))
         png_set_gamma(png, SCREEN_GAMMA, fileGamma);
-    // libpng 1.6 wants this before png_read_update_info to de-interlace inside
-    // png_read_image without a warning; for other files it changes nothing.
-    png_set_interlace_handling(png);
+    // libpng 1.6 de-interlaces inside png_read_image without a warning only
+    // when asked to before png_read_update_info.
+    if (interlaceType != PNG_INTERLACE_NONE)
+        png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     const int width = static_cast<int>(imageWidth);
