@@ -1,0 +1,14 @@
+# The fuzzers' inputs replayed in every test build: the generated seeds, the
+# kept corpus and every input that once made a reader fail.
+add_executable(make_fuzz_seeds fuzz/make_fuzz_seeds.cpp)
+target_link_libraries(make_fuzz_seeds PRIVATE image_fixtures)
+
+foreach(kind png jpeg)
+  add_executable(${kind}_replay fuzz/replay_main.cpp fuzz/${kind}_fuzzer.cpp
+    fuzz/image_fuzzer.cpp fuzz/gl_stub.cpp)
+  target_link_libraries(${kind}_replay PRIVATE strandix_texture)
+  add_test(NAME fuzz_replay_${kind}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/replay.sh $<TARGET_FILE:make_fuzz_seeds>
+      $<TARGET_FILE:${kind}_replay> ${kind} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
+  set_tests_properties(fuzz_replay_${kind} PROPERTIES TIMEOUT 600 LABELS fuzz)
+endforeach()
