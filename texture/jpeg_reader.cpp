@@ -62,6 +62,22 @@ void convertScanline(const JSAMPLE* source, unsigned char* row,
     }
 }
 
+// Progressive files may repeat scans without end, and each scan is another
+// pass over the whole image; real files have a few dozen at most.
+constexpr int MAX_SCANS = 500;
+
+// Memory the decoder may hold beside the canvas: enough for the full-image
+// coefficient buffers of a progressive file of any size a floor would have,
+// while a header that claims a huge progressive image is refused instead of
+// costing gigabytes.
+constexpr std::uint64_t DECODER_MEMORY_SLACK = 64u << 20;
+
+void stopAfterTooManyScans(j_common_ptr common) {
+    const auto* cinfo = reinterpret_cast<j_decompress_ptr>(common);
+    if (cinfo->input_scan_number > MAX_SCANS)
+        (*common->err->error_exit)(common);
+}
+
 } // namespace
 
 int Texture::loadJpeg(const char* path) {
@@ -80,6 +96,9 @@ int Texture::loadJpeg(const char* path) {
     }
 
     jpeg_create_decompress(&cinfo);
+    jpeg_progress_mgr progress{};
+    progress.progress_monitor = stopAfterTooManyScans;
+    cinfo.progress = &progress;
     jpeg_stdio_src(&cinfo, file.handle);
     jpeg_read_header(&cinfo, TRUE);
 
@@ -89,6 +108,10 @@ int Texture::loadJpeg(const char* path) {
         jpeg_destroy_decompress(&cinfo);
         return -1;
     }
+    const std::uint64_t canvasBytes =
+        4u * static_cast<std::uint64_t>(nextPowerOfTwo(static_cast<int>(cinfo.image_width))) *
+        static_cast<std::uint64_t>(nextPowerOfTwo(static_cast<int>(cinfo.image_height)));
+    cinfo.mem->max_memory_to_use = static_cast<long>(canvasBytes + DECODER_MEMORY_SLACK);
     // libjpeg does not turn four-component files into RGB; take their CMYK
     // samples and convert them here.
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)

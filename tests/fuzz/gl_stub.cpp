@@ -21,7 +21,9 @@ void glGenTextures(GLsizei n, GLuint* names) {
         names[i] = nextName++;
 }
 
-void glBindTexture(GLenum, GLuint name) { bound = name; }
+void glBindTexture(GLenum, GLuint name) {
+    bound = name;
+}
 
 void glTexImage2D(GLenum, GLint, GLint, GLsizei width, GLsizei height, GLint, GLenum, GLenum,
                   const void* pixels) {
