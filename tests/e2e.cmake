@@ -32,3 +32,17 @@ add_test(NAME e2e_floor_texture
     $<TARGET_FILE:close_window> $<TARGET_FILE:probe_pixels> ${CMAKE_BINARY_DIR}/tex_tile.png
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 set_tests_properties(e2e_floor_texture PROPERTIES TIMEOUT 120 LABELS e2e)
+
+# Questions about screenshots (colour classes, projections) for the picture tests.
+add_executable(e2e_probe e2e/probe.cpp)
+target_link_libraries(e2e_probe PRIVATE PNG::PNG)
+
+add_test(NAME e2e_picture
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/picture.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(e2e_picture PROPERTIES TIMEOUT 240 LABELS e2e)
+
+add_test(NAME e2e_interaction
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/interaction.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(e2e_interaction PROPERTIES TIMEOUT 300 LABELS e2e)
