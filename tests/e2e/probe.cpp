@@ -43,7 +43,9 @@ bool readPng(const char* path, Image& img) {
     return png_image_finish_read(&image, nullptr, img.rgb.data(), 0, nullptr) != 0;
 }
 
-bool near(int v, int want, int tol) { return std::abs(v - want) <= tol; }
+bool near(int v, int want, int tol) {
+    return std::abs(v - want) <= tol;
+}
 
 // Colour classes of the picture. Blended dots keep their hue whatever lies
 // under them; the lit tube keeps fixed channel differences (its emission and
@@ -67,22 +69,29 @@ bool isClass(const std::string& cls, const unsigned char* p) {
 struct V {
     double x, y, z;
 };
-V sub(V a, V b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-double dotv(V a, V b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V crossv(V a, V b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V sub(V a, V b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+double dotv(V a, V b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+V crossv(V a, V b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 V unit(V a) {
     double l = std::sqrt(dotv(a, a));
     return {a.x / l, a.y / l, a.z / l};
 }
 
 int project(double theta, double phi, V p) {
-    V eye{80 * std::sin(phi) * std::sin(theta), 80 * std::cos(phi), 80 * std::sin(phi) * std::cos(theta)};
+    V eye{80 * std::sin(phi) * std::sin(theta), 80 * std::cos(phi),
+          80 * std::sin(phi) * std::cos(theta)};
     V f = unit(sub({0, 0, 0}, eye));
     V s = unit(crossv(f, {0, 1, 0}));
     V u = crossv(s, f);
     V d = sub(p, eye);
     double depth = dotv(f, d);
-    double focal = 1.0 / std::tan(22.5 * M_PI / 180.0);
+    double focal = 1.0 / std::tan(22.5 * 3.141592653589793 / 180.0);
     double px = 400.0 + 400.0 * dotv(s, d) / depth * focal / (4.0 / 3.0);
     double py = 300.0 - 300.0 * dotv(u, d) / depth * focal;
     std::printf("%.2f %.2f\n", px, py);
