@@ -4,10 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "sim/collision_scan.h"
 #include "sim/constants.h"
 #include "sim/reference_passes.h"
 #include "sim/self_collision.h"
 #include "sim/step.h"
+#include <cstring>
 
 namespace {
 
@@ -140,6 +142,32 @@ void BM_SatisfyConstraints(benchmark::State& state, ScenePass pass) {
     }
 }
 
+// The vector scan that finds the candidate pairs, over the settled rope: every
+// unordered pair of nodes 0..126 at least two apart (7,875 of them) gets its
+// squared distance compared with the reach. It runs only when nodes have
+// moved far from the last snapshot: about twice a frame while dragging.
+void BM_CandidateScan(benchmark::State& state, SimdLevel level) {
+    if (level > bestSimdLevel()) {
+        state.SkipWithError("not supported by this CPU");
+        return;
+    }
+    static SelfCollisionCache cache;
+    const std::vector<Vec3>& p = settled().scene.positions;
+    for (int n = 0; n < SelfCollisionCache::PADDED; ++n) {
+        bool node = n < SelfCollisionCache::NODES;
+        cache.x[n] = node ? p[n].x : 1e100;
+        cache.y[n] = node ? p[n].y : 1e100;
+        cache.z[n] = node ? p[n].z : 1e100;
+    }
+    cache.reachSquared = (2 * NODE_RADIUS + 0.5) * (2 * NODE_RADIUS + 0.5);
+    for (auto _ : state) {
+        std::memset(cache.rows, 0, sizeof cache.rows);
+        scanCandidates(cache, level);
+        benchmark::DoNotOptimize(cache.rows);
+    }
+    pairCounters(state, 7875.0);
+}
+
 void sceneCollisions(RopeScene& scene, int dir) {
     scene.resolveSelfCollisions(dir);
 }
@@ -160,6 +188,9 @@ BENCHMARK_CAPTURE(BM_FrameDragging, reference, STRAIGHTFORWARD)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_SelfCollisions, fast, sceneCollisions)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SelfCollisions, reference, resolveSelfCollisionsReference)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CandidateScan, avx512, SimdLevel::Avx512)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CandidateScan, avx2, SimdLevel::Avx2)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CandidateScan, portable, SimdLevel::Portable)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SatisfyConstraints, fast, sceneConstraints)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SatisfyConstraints, reference, satisfyConstraintsReference)
     ->Unit(benchmark::kMicrosecond);
