@@ -1,6 +1,7 @@
 #include "sim/step.h"
 
 #include "sim/constants.h"
+#include "sim/settle_simd.h"
 
 void integrateNodes(RopeScene& scene) {
     std::vector<Vec3>& pos = scene.positions;
@@ -12,6 +13,10 @@ void integrateNodes(RopeScene& scene) {
 }
 
 void settleNodes(RopeScene& scene) {
+    settleNodes(scene, sceneSimdLevel());
+}
+
+void settleNodes(RopeScene& scene, SimdLevel level) {
     Vec3* pos = scene.positions.data();
     Vec3* prev = scene.previousPositions.data();
     Vec3* vel = scene.velocities.data();
@@ -22,7 +27,8 @@ void settleNodes(RopeScene& scene) {
     }
     // Nodes on the floor come and go from substep to substep; choosing each
     // value rather than branching keeps mispredictions out of the loop.
-    for (int i = 1; i < last; ++i) {
+    const int batched = settleInteriorBatch(pos + 1, prev + 1, vel + 1, last - 1, level);
+    for (int i = 1 + batched; i < last; ++i) {
         Vec3 p = pos[i];
         const bool onFloor = p.y < FLOOR_Y;
         // Bounce back up by the distance the node fell in the last substep.

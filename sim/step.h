@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/rope_scene.h"
+#include "sim/simd_level.h"
 
 // Interior nodes move by their velocity and drop by gravity.
 void integrateNodes(RopeScene& scene);
@@ -8,6 +9,8 @@ void integrateNodes(RopeScene& scene);
 // After the passes: end nodes back on their anchors; interior nodes bounce
 // off the floor, take their velocity from the substep's motion and are damped.
 void settleNodes(RopeScene& scene);
+// The same at a chosen vector level; the scene's own is the widest there is.
+void settleNodes(RopeScene& scene, SimdLevel level);
 
 // One substep: flip the pass direction, integrate, constraint and collision
 // passes, floor, velocities, damping, pins.

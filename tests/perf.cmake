@@ -1,5 +1,5 @@
 add_executable(perf_tests
-  self_collision_exact_test.cpp)
+  bit_identical_test.cpp)
 target_link_libraries(perf_tests PRIVATE strandix_sim GTest::gtest_main)
 gtest_discover_tests(perf_tests)
 

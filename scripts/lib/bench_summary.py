@@ -43,10 +43,15 @@ def main(path):
         if what.startswith("BM_Frame") and p_cpu / f_cpu < 10.0:
             ok = False
     for name in ("BM_SatisfyConstraints/fast", "BM_SatisfyConstraints/reference",
-                 "BM_DisplayPass", "BM_LoadPng1024", "BM_LoadJpeg1024"):
+                 "BM_CandidateScan/avx512", "BM_CandidateScan/avx2",
+                 "BM_CandidateScan/portable", "BM_DisplayPass", "BM_LoadPng1024",
+                 "BM_LoadJpeg1024"):
         if name in runs:
-            print("%-32s %9.1f us wall, %9.1f us CPU" % (
-                name[3:], to_us(name, "real_time"), to_us(name, "cpu_time")))
+            line = "%-32s %9.1f us wall, %9.1f us CPU" % (
+                name[3:], to_us(name, "real_time"), to_us(name, "cpu_time"))
+            if median(name, "per_pair") is not None:
+                line += ", %.3f ns per pair" % (median(name, "per_pair") * 1e9)
+            print(line)
     if not ok:
         print("note: a frame ratio is below 10 in this run")
 

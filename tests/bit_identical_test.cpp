@@ -278,6 +278,30 @@ TEST(FastConstraints, SegmentPassOverAwkwardShapesMatchesTheReference) {
     }
 }
 
+TEST(FastSettle, EveryLevelMatchesTheReference) {
+    // Nodes above, on, below the floor and NaN, with velocities up and down.
+    unsigned seed = 99;
+    RopeScene start;
+    sceneWithPositions(start, [&](int i) {
+        double y = i % 5 == 0 ? FLOOR_Y : FLOOR_Y + (unitNoise(seed) - 0.5) * 0.6;
+        return Vec3(i * 0.5, y, unitNoise(seed) - 0.5);
+    });
+    for (int i = 0; i < NODE_COUNT; ++i) {
+        start.previousPositions[i] =
+            start.positions[i] + Vec3(unitNoise(seed) - 0.5, unitNoise(seed) - 0.5, 0.01);
+        start.velocities[i] = Vec3(0.02, unitNoise(seed) - 0.5, -0.03);
+    }
+    start.positions[33].y = std::numeric_limits<double>::quiet_NaN();
+    for (SimdLevel level : levelsHere()) {
+        RopeScene reference, fast;
+        copyRope(reference, start);
+        copyRope(fast, start);
+        settleNodesReference(reference);
+        settleNodes(fast, level);
+        EXPECT_TRUE(sameRope(fast, reference)) << levelName(level);
+    }
+}
+
 // The fast pass keeps what it learnt about the positions from one pass to the
 // next; changes made between passes must not slip past it.
 TEST(FastSelfCollisions, ChangesBetweenPassesAreNoticed) {
