@@ -25,9 +25,10 @@ constexpr int NODES = SelfCollisionCache::NODES;
 // SHIFT_LIMIT on each axis, sqrt(3) * SHIFT_LIMIT in distance; and since then
 // it has taken pushes whose overlaps r - L add up to at most PUSH_ALLOWANCE.
 // A push moves a node by k |w| = 0.45 (r - L) up to a few roundings (factor
-// PUSH_SCALE), plus the rounding of the new coordinates, below 1e-9 for
-// coordinates under 2^20 (larger ones get no allowance and are compared at
-// every push).
+// PUSH_SCALE), plus the rounding of the new coordinates: below 2e-10 a push
+// for coordinates under 2^20, and a node takes at most 252 pushes in a pass,
+// at whose start it is compared (larger coordinates get no allowance and are
+// compared at every push).
 constexpr double REACH_MARGIN = 0.5;
 constexpr double SHIFT_LIMIT = 0.06;
 constexpr double PUSH_ALLOWANCE = 0.3;
