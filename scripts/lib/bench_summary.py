@@ -56,5 +56,47 @@ def main(path):
         print("note: a frame ratio is below 10 in this run")
 
 
+def markdown(path):
+    """The same figures as a Markdown table, for the README."""
+    with open(path) as f:
+        report = json.load(f)
+    runs = {}
+    for b in report["benchmarks"]:
+        if b.get("run_type") == "iteration" and not b.get("error_occurred"):
+            runs.setdefault(b["run_name"].replace("/real_time", ""), []).append(b)
+
+    def med(name, key, scale=1.0):
+        unit = runs[name][0]["time_unit"]
+        factor = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[unit] if key.endswith("time") else 1
+        return statistics.median(b[key] for b in runs[name]) * factor * scale
+
+    print("| Benchmark | plain | fast | ratio |")
+    print("|---|---|---|---|")
+    for what, label in (("BM_FrameAtRest", "frame at rest"), ("BM_FrameDragging", "frame dragging"),
+                        ("BM_SelfCollisions", "self-collision pass alone"),
+                        ("BM_SatisfyConstraints", "segment pass alone")):
+        fast, plain = what + "/fast", what + "/reference"
+        if fast in runs and plain in runs:
+            p, f = med(plain, "cpu_time"), med(fast, "cpu_time")
+            print("| %s | %.1f us | %.2f us | %.1f x |" % (label, p, f, p / f))
+            if "per_pair" in runs[fast][0]:
+                print("| %s, per pair test | %.2f ns | %.3f ns | |" % (
+                    label, med(plain, "per_pair", 1e9), med(fast, "per_pair", 1e9)))
+    for name, label in (("BM_CandidateScan/avx512", "candidate scan, AVX-512"),
+                        ("BM_CandidateScan/avx2", "candidate scan, AVX2"),
+                        ("BM_CandidateScan/portable", "candidate scan, portable")):
+        if name in runs:
+            print("| %s | | %.2f us (%.3f ns per pair) | |" % (
+                label, med(name, "cpu_time"), med(name, "per_pair", 1e9)))
+    for name, label in (("BM_DisplayPass", "display pass (wall)"),
+                        ("BM_LoadPng1024", "PNG 1024 x 1024 load (wall)"),
+                        ("BM_LoadJpeg1024", "JPEG 1024 x 1024 load (wall)")):
+        if name in runs:
+            print("| %s | | %.2f ms | |" % (label, med(name, "real_time") / 1e3))
+
+
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if sys.argv[1] == "--markdown":
+        markdown(sys.argv[2])
+    else:
+        main(sys.argv[1])
