@@ -50,14 +50,8 @@ run_in() {
     sleep 3
     kill -0 "$APP_PID" 2>/dev/null || fail "program ended on its own ($dir)"
     shot "$out"
-    "$CLOSER" "$WINDOW" || fail "could not send the close request"
-    for _ in $(seq 1 100); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$APP_PID" 2>/dev/null && fail "program did not end after the close request ($dir)"
-    wait "$APP_PID"
-    local status=$?
+    close_app "$CLOSER" 10
+    local status=$APP_STATUS
     [ "$status" -eq 0 ] || { cat "$E2E_TMP/app.err"; fail "exit status $status ($dir)"; }
     [ -s "$E2E_TMP/app.err" ] && { cat "$E2E_TMP/app.err"; fail "output on standard error ($dir)"; }
     return 0

@@ -17,13 +17,7 @@ echo "$geometry" | grep -q 'Geometry: 800x600' || fail "window is not 800x600"
 sleep 3
 kill -0 "$APP_PID" 2>/dev/null || fail "program ended on its own"
 
-"$CLOSER" "$WINDOW" || fail "could not send the close request"
-for _ in $(seq 1 100); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "program did not end after the close request"
-wait "$APP_PID"
-status=$?
+close_app "$CLOSER" 10
+status=$APP_STATUS
 [ "$status" -eq 0 ] || { cat "$E2E_TMP/app.err"; fail "exit status $status"; }
 echo "PASS: window shown, closed with status 0"

@@ -80,14 +80,8 @@ while [ $SECONDS -lt $end ]; do
 done
 
 kill -0 "$APP_PID" 2>/dev/null || { cat "$E2E_TMP/app.err"; fail "program died after $actions actions"; }
-"$CLOSER" "$WINDOW" || fail "could not send the close request"
-for _ in $(seq 1 300); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "program did not end after the close request"
-wait "$APP_PID"
-status=$?
+close_app "$CLOSER" 30
+status=$APP_STATUS
 if [ "$status" -ne 0 ] || [ -s "$E2E_TMP/app.err" ]; then
     cat "$E2E_TMP/app.err"
     fail "exit status $status after $actions actions"

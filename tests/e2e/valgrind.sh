@@ -20,14 +20,8 @@ for x in 300 400 500 400; do
     xdotool mousemove $((100 + x)) 350
     sleep 1
 done
-"$CLOSER" "$WINDOW" || fail "could not send the close request"
-for _ in $(seq 1 600); do
-    kill -0 "$APP_PID" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$APP_PID" 2>/dev/null && fail "program did not end under valgrind"
-wait "$APP_PID"
-status=$?
+close_app "$CLOSER" 60
+status=$APP_STATUS
 
 app_name=$(basename "$APP")
 # One record per block of lines between blank "==PID== " lines.

@@ -52,6 +52,20 @@ pixel() {
     /usr/bin/convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.g+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.b+0.5)]' info:
 }
 
+# close_app CLOSER SECONDS: asks the window to close as a window manager does
+# and waits for the program to end; its exit status goes to APP_STATUS.
+close_app() {
+    "$1" "$WINDOW" || fail "could not send the close request"
+    local tenths=$(($2 * 10)) n
+    for ((n = 0; n < tenths; n++)); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$APP_PID" 2>/dev/null && fail "program did not end after the close request"
+    wait "$APP_PID"
+    APP_STATUS=$?
+}
+
 fail() {
     echo "FAIL: $*"
     exit 1
