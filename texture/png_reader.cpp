@@ -57,6 +57,15 @@ int Texture::loadPng(const char* path) {
 
     png_init_io(png, file.handle);
     png_set_sig_bytes(png, static_cast<int>(SIGNATURE_BYTES));
+    // Chunks the floor never uses, whose whole length libpng would otherwise
+    // allocate up front: a few bytes of file claiming a 2 GB text chunk must
+    // not cost 2 GB. They are stepped over instead; the image is unchanged.
+    static const png_byte unusedChunks[] = {'t',  'E',  'X',  't', '\0', 'z',  'T',  'X', 't',
+                                            '\0', 'i',  'T',  'X', 't',  '\0', 'p',  'C', 'A',
+                                            'L',  '\0', 's',  'C', 'A',  'L',  '\0', 's', 'P',
+                                            'L',  'T',  '\0', 'e', 'X',  'I',  'f',  '\0'};
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unusedChunks,
+                                static_cast<int>(sizeof unusedChunks / 5));
     png_read_info(png, info);
 
     png_uint_32 imageWidth = 0;
