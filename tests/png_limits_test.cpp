@@ -33,7 +33,7 @@ void chunk(std::vector<std::uint8_t>& out, const char* type, std::uint32_t lengt
 
 // Signature, a 9 x 3 RGB header, then a chunk of `type` whose length field
 // claims `claimed` bytes while only a handful follow.
-std::vector<std::uint8_t> claimingChunk(const char* type, std::uint32_t claimed) {
+[[maybe_unused]] std::vector<std::uint8_t> claimingChunk(const char* type, std::uint32_t claimed) {
     std::vector<std::uint8_t> png = {137, 80, 78, 71, 13, 10, 26, 10};
     std::vector<std::uint8_t> header;
     put32(header, 9);
