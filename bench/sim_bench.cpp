@@ -9,6 +9,8 @@
 #include "sim/reference_passes.h"
 #include "sim/self_collision.h"
 #include "sim/step.h"
+#include "tests/rope_fixture.h"
+
 #include <cstring>
 
 namespace {
@@ -17,19 +19,6 @@ namespace {
 // and 252 neighbouring ones, per pass and per frame.
 constexpr double PAIRS_PER_PASS = 15750.0;
 constexpr double PAIRS_PER_FRAME = PAIRS_PER_PASS * SUBSTEPS_PER_FRAME;
-
-void copyRope(RopeScene& dst, const RopeScene& src) {
-    dst.positions = src.positions;
-    dst.previousPositions = src.previousPositions;
-    dst.velocities = src.velocities;
-    dst.radii = src.radii;
-    dst.normals = src.normals;
-    dst.binormals = src.binormals;
-    dst.pickedIndex = src.pickedIndex;
-    dst.dragging = src.dragging;
-    dst.grabPoint = src.grabPoint;
-    dst.dragTarget = src.dragTarget;
-}
 
 // The rope left alone from its starting shape for 1500 frames: at rest.
 struct Settled {
