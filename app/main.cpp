@@ -6,6 +6,7 @@
 #include "app/idle.h"
 #include "app/mouse_input.h"
 #include "render/display.h"
+#include "render/material.h"
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
@@ -37,14 +38,7 @@ int main(int argc, char** argv) {
 
     camera.updateEye();
 
-    const GLfloat ambient[] = {0.9f, 0.8f, 0.6f, 1.0f};
-    const GLfloat emission[] = {0.5f, 0.4f, 0.3f, 1.0f};
-    const GLfloat diffuse[] = {0.5f, 0.5f, 0.5f, 1.0f};
-    const GLfloat shininess[] = {0.1f, 0.1f, 0.1f, 1.0f};
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT, GL_SHININESS, shininess);
+    setFrontMaterial();
 
     glutMainLoop();
     return 0;

@@ -24,18 +24,16 @@ if(NOT STRANDIX_SANITIZE)
   set_tests_properties(e2e_valgrind PROPERTIES TIMEOUT 300 LABELS "e2e;valgrind")
 endif()
 
-# The floor with and without its image file, in the real program.
-add_executable(probe_pixels e2e/probe_pixels.cpp)
-target_link_libraries(probe_pixels PRIVATE PNG::PNG)
-add_test(NAME e2e_floor_texture
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/floor_texture.sh $<TARGET_FILE:strandix>
-    $<TARGET_FILE:close_window> $<TARGET_FILE:probe_pixels> ${CMAKE_BINARY_DIR}/tex_tile.png
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_floor_texture PROPERTIES TIMEOUT 120 LABELS e2e)
-
-# Questions about screenshots (colour classes, projections) for the picture tests.
+# Questions about screenshots (pixels, colour classes, projections) for the picture tests.
 add_executable(e2e_probe e2e/probe.cpp)
 target_link_libraries(e2e_probe PRIVATE PNG::PNG)
+
+# The floor with and without its image file, in the real program.
+add_test(NAME e2e_floor_texture
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/floor_texture.sh $<TARGET_FILE:strandix>
+    $<TARGET_FILE:close_window> $<TARGET_FILE:e2e_probe> ${CMAKE_BINARY_DIR}/tex_tile.png
+  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+set_tests_properties(e2e_floor_texture PROPERTIES TIMEOUT 120 LABELS e2e)
 
 add_test(NAME e2e_picture
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/picture.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>

@@ -6,33 +6,13 @@
 #include <string>
 
 #include "image_fixtures.h"
-#include "stderr_capture.h"
 #include "texture/texture.h"
 #include "texture_test_gl.h"
 
 namespace {
 
-struct Outcome {
-    int result;
-    std::string errors;
-    int filesLeftOpen;
-};
-
-Outcome loadJpegCapturing(Texture& texture, const std::string& path) {
-    const int files = openFileCount();
-    StderrCapture capture;
-    const int result = texture.loadJpeg(path.c_str());
-    std::string errors = capture.finish();
-    return {result, errors, openFileCount() - files};
-}
-
-void expectUntouched(const Texture& texture) {
-    EXPECT_EQ(texture.pixels, nullptr);
-    EXPECT_EQ(texture.glName, 0u);
-    EXPECT_EQ(texture.width, 0);
-    EXPECT_EQ(texture.height, 0);
-    EXPECT_EQ(texture.texWidth, 0);
-    EXPECT_EQ(texture.texHeight, 0);
+LoadOutcome loadJpegCapturing(Texture& texture, const std::string& path) {
+    return loadCapturing(texture, &Texture::loadJpeg, path);
 }
 
 // JPEG is lossy: each channel of the image region within `tolerance` of the
@@ -104,7 +84,7 @@ TEST_F(JpegReader, ColourImageFillsTopLeftOpaqueWithBlackAround) {
     ASSERT_TRUE(writeJpeg(path, jpeg));
 
     Texture texture;
-    const Outcome outcome = loadJpegCapturing(texture, path);
+    const LoadOutcome outcome = loadJpegCapturing(texture, path);
     ASSERT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.filesLeftOpen, 0);
@@ -186,7 +166,7 @@ TEST_F(JpegReader, FourComponentFilesConvertToRgb) {
         const std::string path = dir.path("cmyk.jpg");
         ASSERT_TRUE(writeJpeg(path, jpeg));
         Texture texture;
-        const Outcome outcome = loadJpegCapturing(texture, path);
+        const LoadOutcome outcome = loadJpegCapturing(texture, path);
         ASSERT_EQ(outcome.result, 0);
         EXPECT_EQ(outcome.errors, "");
         expectImage(texture, 16, 16, expected, 4);
@@ -229,7 +209,7 @@ TEST_F(JpegReader, RefusedBeforeAllocateSilentlyLeavingTextureUntouched) {
     for (const char* name : names) {
         SCOPED_TRACE(name);
         Texture texture;
-        const Outcome outcome = loadJpegCapturing(texture, dir.path(name));
+        const LoadOutcome outcome = loadJpegCapturing(texture, dir.path(name));
         EXPECT_EQ(outcome.result, -1);
         EXPECT_EQ(outcome.errors, "");
         EXPECT_EQ(outcome.filesLeftOpen, 0);
@@ -269,7 +249,7 @@ TEST_F(JpegReader, TruncatedFileLoadsWithOneWarning) {
     ASSERT_TRUE(writeFileBytes(cut, bytes));
 
     Texture texture;
-    const Outcome outcome = loadJpegCapturing(texture, cut);
+    const LoadOutcome outcome = loadJpegCapturing(texture, cut);
     EXPECT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.errors, "Premature end of JPEG file\n");
     EXPECT_EQ(outcome.filesLeftOpen, 0);
@@ -308,7 +288,7 @@ TEST_F(JpegReader, ErrorAfterAllocateFailsSilentlyWithNothingUploaded) {
     ASSERT_TRUE(writeFileBytes(path, broken));
 
     Texture texture;
-    const Outcome outcome = loadJpegCapturing(texture, path);
+    const LoadOutcome outcome = loadJpegCapturing(texture, path);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.filesLeftOpen, 0);
@@ -330,7 +310,7 @@ TEST_F(JpegReader, NoCanvasFailsCleanly) {
     const std::string path = dir.path("image.jpg");
     ASSERT_TRUE(writeJpeg(path, gradient(8, 8)));
     NoCanvasTexture texture;
-    const Outcome outcome = loadJpegCapturing(texture, path);
+    const LoadOutcome outcome = loadJpegCapturing(texture, path);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.filesLeftOpen, 0);

@@ -7,24 +7,13 @@
 #include <string>
 
 #include "image_fixtures.h"
-#include "stderr_capture.h"
 #include "texture/texture.h"
 #include "texture_test_gl.h"
 
 namespace {
 
-struct Outcome {
-    int result;
-    std::string errors;
-    int filesLeftOpen;
-};
-
-Outcome loadPngCapturing(Texture& texture, const std::string& path) {
-    const int files = openFileCount();
-    StderrCapture capture;
-    const int result = texture.loadPng(path.c_str());
-    std::string errors = capture.finish();
-    return {result, errors, openFileCount() - files};
+LoadOutcome loadPngCapturing(Texture& texture, const std::string& path) {
+    return loadCapturing(texture, &Texture::loadPng, path);
 }
 
 // Success: the canvas holds `expected`, GL holds the same whole canvas, and
@@ -40,15 +29,6 @@ void expectUploaded(const Texture& texture, const std::vector<std::uint32_t>& ex
     EXPECT_EQ(boundTextureParameter(GL_TEXTURE_WRAP_T), GL_REPEAT);
     EXPECT_EQ(boundTextureParameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     EXPECT_EQ(boundTextureParameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
-}
-
-void expectUntouched(const Texture& texture) {
-    EXPECT_EQ(texture.pixels, nullptr);
-    EXPECT_EQ(texture.glName, 0u);
-    EXPECT_EQ(texture.width, 0);
-    EXPECT_EQ(texture.height, 0);
-    EXPECT_EQ(texture.texWidth, 0);
-    EXPECT_EQ(texture.texHeight, 0);
 }
 
 std::vector<std::uint32_t> pattern(int width, int height) {
@@ -80,7 +60,7 @@ TEST_F(PngReader, ImageFillsTopLeftOfPowerOfTwoCanvasInOpaqueBlack) {
     ASSERT_TRUE(writePng(path, rgbPng(300, 200, image)));
 
     Texture texture;
-    const Outcome outcome = loadPngCapturing(texture, path);
+    const LoadOutcome outcome = loadPngCapturing(texture, path);
     EXPECT_EQ(outcome.result, 0);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.filesLeftOpen, 0);
@@ -177,7 +157,7 @@ TEST_F(PngReader, EveryColourTypeArrivesAsRgba) {
         const std::string path = dir.path("case.png");
         ASSERT_TRUE(writePng(path, c.png));
         Texture texture;
-        const Outcome outcome = loadPngCapturing(texture, path);
+        const LoadOutcome outcome = loadPngCapturing(texture, path);
         ASSERT_EQ(outcome.result, 0);
         EXPECT_EQ(outcome.errors, "");
         EXPECT_EQ(texture.width, c.png.width);
@@ -197,8 +177,9 @@ TEST_F(PngReader, InterlacedEqualsTheSameImageStoredPlain) {
 
     Texture fromPlain;
     Texture fromInterlaced;
-    const Outcome plainOutcome = loadPngCapturing(fromPlain, dir.path("plain.png"));
-    const Outcome interlacedOutcome = loadPngCapturing(fromInterlaced, dir.path("interlaced.png"));
+    const LoadOutcome plainOutcome = loadPngCapturing(fromPlain, dir.path("plain.png"));
+    const LoadOutcome interlacedOutcome =
+        loadPngCapturing(fromInterlaced, dir.path("interlaced.png"));
     ASSERT_EQ(plainOutcome.result, 0);
     ASSERT_EQ(interlacedOutcome.result, 0);
     EXPECT_EQ(interlacedOutcome.errors, "") << "libpng warned about the interlaced file";
@@ -257,7 +238,7 @@ TEST_F(PngReader, RefusedBeforeAllocateSilentlyLeavingTextureUntouched) {
     for (const char* name : names) {
         SCOPED_TRACE(name);
         Texture texture;
-        const Outcome outcome = loadPngCapturing(texture, dir.path(name));
+        const LoadOutcome outcome = loadPngCapturing(texture, dir.path(name));
         EXPECT_EQ(outcome.result, -1);
         EXPECT_EQ(outcome.errors, "");
         EXPECT_EQ(outcome.filesLeftOpen, 0);
@@ -307,7 +288,7 @@ TEST_F(PngReader, CutShortInImageDataFailsAfterAllocateWithLibpngMessage) {
     ASSERT_TRUE(writeFileBytes(cut, bytes));
 
     Texture texture;
-    const Outcome outcome = loadPngCapturing(texture, cut);
+    const LoadOutcome outcome = loadPngCapturing(texture, cut);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.errors, "libpng error: Read Error\n");
     EXPECT_EQ(outcome.filesLeftOpen, 0);
@@ -335,7 +316,7 @@ TEST_F(PngReader, NoCanvasFailsCleanly) {
     const std::string path = dir.path("image.png");
     ASSERT_TRUE(writePng(path, rgbPng(3, 3, opaque(pattern(3, 3)))));
     NoCanvasTexture texture;
-    const Outcome outcome = loadPngCapturing(texture, path);
+    const LoadOutcome outcome = loadPngCapturing(texture, path);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.filesLeftOpen, 0);

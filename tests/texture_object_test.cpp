@@ -126,12 +126,7 @@ TEST_F(TextureObject, CanvasThatCannotExistGivesNullButStillNamesAndBinds) {
 
 TEST(TextureObjectWithoutContext, StartsEmpty) {
     Texture texture;
-    EXPECT_EQ(texture.pixels, nullptr);
-    EXPECT_EQ(texture.glName, 0u);
-    EXPECT_EQ(texture.width, 0);
-    EXPECT_EQ(texture.height, 0);
-    EXPECT_EQ(texture.texWidth, 0);
-    EXPECT_EQ(texture.texHeight, 0);
+    expectUntouched(texture);
     texture.release();
     EXPECT_EQ(texture.pixels, nullptr);
 }

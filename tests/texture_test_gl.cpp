@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "stderr_capture.h"
+
 HeadlessGL& sharedGl() {
     static HeadlessGL gl(64, 64);
     return gl;
@@ -74,4 +76,22 @@ int openFileCount() {
     return ::testing::AssertionFailure()
            << differing << " words differ; first at index " << first << ": 0x" << std::hex
            << actual[first] << " where 0x" << expected[first] << " was expected";
+}
+
+LoadOutcome loadCapturing(Texture& texture, int (Texture::*reader)(const char*),
+                          const std::string& path) {
+    const int files = openFileCount();
+    StderrCapture capture;
+    const int result = (texture.*reader)(path.c_str());
+    std::string errors = capture.finish();
+    return {result, errors, openFileCount() - files};
+}
+
+void expectUntouched(const Texture& texture) {
+    EXPECT_EQ(texture.pixels, nullptr);
+    EXPECT_EQ(texture.glName, 0u);
+    EXPECT_EQ(texture.width, 0);
+    EXPECT_EQ(texture.height, 0);
+    EXPECT_EQ(texture.texWidth, 0);
+    EXPECT_EQ(texture.texHeight, 0);
 }

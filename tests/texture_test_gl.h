@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "headless_gl.h"
@@ -41,6 +42,19 @@ std::vector<std::uint32_t> expectedCanvas(int texWidth, int texHeight, int width
 // Open file descriptors of this process: unchanged across a load means the
 // reader closed what it opened.
 int openFileCount();
+
+// What one reader call did: its result, what reached standard error, and how
+// many files it left open.
+struct LoadOutcome {
+    int result;
+    std::string errors;
+    int filesLeftOpen;
+};
+LoadOutcome loadCapturing(Texture& texture, int (Texture::*reader)(const char*),
+                          const std::string& path);
+
+// A Texture as constructed: no canvas, no GL name, all sizes 0.
+void expectUntouched(const Texture& texture);
 
 inline std::uint32_t rgba(unsigned r, unsigned g, unsigned b, unsigned a = 255) {
     return r | (g << 8) | (b << 16) | (static_cast<std::uint32_t>(a) << 24);

@@ -15,6 +15,10 @@ std::uint64_t widePowerOfTwo(std::uint64_t n) {
 
 } // namespace
 
+std::uint64_t canvasBytes(std::uint32_t width, std::uint32_t height) {
+    return widePowerOfTwo(width) * widePowerOfTwo(height) * 4;
+}
+
 bool canvasFitsGl(std::uint32_t width, std::uint32_t height) {
     if (width == 0 || height == 0)
         return false;
@@ -27,7 +31,6 @@ bool canvasFitsGl(std::uint32_t width, std::uint32_t height) {
     const std::uint64_t limit = static_cast<std::uint64_t>(maxSize);
     if (texWidth > limit || texHeight > limit)
         return false;
-    // Both sides are below 2^31 here, so the product cannot wrap.
-    const std::uint64_t bytes = texWidth * texHeight * 4;
+    const std::uint64_t bytes = canvasBytes(width, height);
     return bytes <= SIZE_MAX && bytes <= static_cast<std::uint64_t>(PTRDIFF_MAX);
 }

@@ -8,3 +8,7 @@
 // values of any size are judged before anything is allocated. Needs a current
 // GL context; without one nothing fits.
 bool canvasFitsGl(std::uint32_t width, std::uint32_t height);
+
+// Bytes of the power-of-two canvas for an image of this size. Only for sizes
+// within GL_MAX_TEXTURE_SIZE (below 2^31 a side), where the product cannot wrap.
+std::uint64_t canvasBytes(std::uint32_t width, std::uint32_t height);

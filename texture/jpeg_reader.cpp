@@ -108,10 +108,8 @@ int Texture::loadJpeg(const char* path) {
         jpeg_destroy_decompress(&cinfo);
         return -1;
     }
-    const std::uint64_t canvasBytes =
-        4u * static_cast<std::uint64_t>(nextPowerOfTwo(static_cast<int>(cinfo.image_width))) *
-        static_cast<std::uint64_t>(nextPowerOfTwo(static_cast<int>(cinfo.image_height)));
-    cinfo.mem->max_memory_to_use = static_cast<long>(canvasBytes + DECODER_MEMORY_SLACK);
+    cinfo.mem->max_memory_to_use = static_cast<long>(
+        canvasBytes(cinfo.image_width, cinfo.image_height) + DECODER_MEMORY_SLACK);
     // libjpeg does not turn four-component files into RGB; take their CMYK
     // samples and convert them here.
     if (cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK)

@@ -31,7 +31,7 @@ done
 # tile's stone squares times the floor colour, "plain" for the floor colour
 # alone, "other" for anything else (the rope and its shadow cover a few).
 classify() {
-    "$PROBE" "$1" "${points[@]}" | awk '
+    "$PROBE" pixels "$1" "${points[@]}" | awk '
         function near(v, lo, hi) { return v >= lo && v <= hi }
         near($1, 206, 222) && near($2, 202, 218) && near($3, 154, 170) { print "light"; next }
         near($1, 173, 188) && near($2, 162, 178) && near($3, 118, 134) { print "dark"; next }
@@ -92,7 +92,7 @@ echo "without tex_tile.png: $plain of 64 cells plain, $textured textured"
 [ $textured -eq 0 ] || fail "floor shows an image without tex_tile.png"
 [ $plain -ge 48 ] || fail "floor is not its plain colour ($plain of 64 cells)"
 # The plain floor ends where the floor does: the clear colour lies just outside.
-edges=($("$PROBE" "$E2E_TMP/without.png" "$((FX - 3)),300" "$((FX + 3)),300" \
+edges=($("$PROBE" pixels "$E2E_TMP/without.png" "$((FX - 3)),300" "$((FX + 3)),300" \
     "$((FX + FW + 2)),300" "400,$((FY - 3))"))
 [ "${edges[*]}" = "242 254 255 242 255 230 242 254 255 242 254 255" ] ||
     fail "floor edges not where expected: ${edges[*]}"

@@ -6,6 +6,7 @@
 //
 //   probe project THETA PHI X Y Z          -> "PX PY" (pixels from the top left)
 //   probe pixel FILE X Y                   -> "R G B"
+//   probe pixels FILE X,Y [X,Y ...]        -> "R G B" a line, in the order asked
 //   probe count FILE CLASS X0 Y0 X1 Y1     -> "N CX CY DARKEST BRIGHTEST" over the
 //                                             pixels of CLASS in [X0,X1) x [Y0,Y1)
 //   probe tubepoint FILE X Y               -> "X Y": the middle of the tube's
@@ -224,6 +225,20 @@ int main(int argc, char** argv) {
         Image img = load(argv[2]);
         const unsigned char* p = img.at(std::atoi(argv[3]), std::atoi(argv[4]));
         std::printf("%d %d %d\n", p[0], p[1], p[2]);
+        return 0;
+    }
+    if (cmd == "pixels" && argc >= 4) {
+        Image img = load(argv[2]);
+        for (int i = 3; i < argc; ++i) {
+            int x = -1, y = -1;
+            if (std::sscanf(argv[i], "%d,%d", &x, &y) != 2 || x < 0 || y < 0 || x >= img.width ||
+                y >= img.height) {
+                std::fprintf(stderr, "bad point %s\n", argv[i]);
+                return 2;
+            }
+            const unsigned char* p = img.at(x, y);
+            std::printf("%d %d %d\n", p[0], p[1], p[2]);
+        }
         return 0;
     }
     if (cmd == "count" && argc == 8)

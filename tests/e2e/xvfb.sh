@@ -1,6 +1,6 @@
 # Sourced by the end-to-end tests: starts a private Xvfb on a free display,
 # exports DISPLAY, and tears everything down on exit.
-# Functions: start_xvfb, start_app BIN [ARGS...], find_window, shot FILE, pixel FILE X Y
+# Functions: start_xvfb, start_app BIN [ARGS...], find_window, shot FILE, close_app CLOSER SECONDS
 set -u
 E2E_PIDS=()
 E2E_TMP=$(mktemp -d)
@@ -45,11 +45,6 @@ find_window() {
 shot() {
     import -window root "$E2E_TMP/root.png"
     /usr/bin/convert "$E2E_TMP/root.png" -crop 800x600+100+50 +repage "$1"
-}
-
-# "R G B" of one pixel (0..255).
-pixel() {
-    /usr/bin/convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.g+0.5)] %[fx:int(255*p{'"$2"','"$3"'}.b+0.5)]' info:
 }
 
 # close_app CLOSER SECONDS: asks the window to close as a window manager does

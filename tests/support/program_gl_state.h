@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "render/material.h"
+
 // The GL state the program sets once at start-up and never changes, for
 // drawing in a context made without it (tests, benchmarks).
 inline void setStartupGlState() {
@@ -14,14 +16,7 @@ inline void setStartupGlState() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnable(GL_CULL_FACE);
-    const GLfloat ambient[] = {0.9f, 0.8f, 0.6f, 1.0f};
-    const GLfloat emission[] = {0.5f, 0.4f, 0.3f, 1.0f};
-    const GLfloat diffuse[] = {0.5f, 0.5f, 0.5f, 1.0f};
-    const GLfloat shininess[] = {0.1f, 0.1f, 0.1f, 1.0f};
-    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
-    glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT, GL_SHININESS, shininess);
+    setFrontMaterial();
 }
 
 // The display pass ends in a buffer swap, which needs a GLUT window. Programs
