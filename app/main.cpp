@@ -2,10 +2,10 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "app/display.h"
 #include "app/globals.h"
 #include "app/idle.h"
 #include "app/mouse_input.h"
-#include "render/display.h"
 #include "render/material.h"
 
 int main(int argc, char** argv) {

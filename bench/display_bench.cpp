@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
+#include "app/display.h"
 #include "app/globals.h"
 #include "headless_gl.h"
 #include "image_fixtures.h"
 #include "program_gl_state.h"
-#include "render/display.h"
 #include "sim/step.h"
 
 STRANDIX_SWAP_IS_FINISH

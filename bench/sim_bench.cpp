@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
+#include "rope_fixture.h"
 #include "sim/collision_scan.h"
 #include "sim/constants.h"
 #include "sim/reference_passes.h"
 #include "sim/self_collision.h"
 #include "sim/step.h"
-#include "tests/rope_fixture.h"
 
 #include <cstring>
 

@@ -32,7 +32,4 @@ struct RopeScene {
 
     void satisfyConstraints(int dir);
     void resolveSelfCollisions(int dir);
-
-    // Drawing lives with the renderer; it only reads the scene.
-    void draw(const Vec3& lightPosition) const;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "sim/collision_cache.h"
-#include "sim/reference_passes.h"
 #include "sim/rope_scene.h"
 
 // The same pass, visiting only the pairs a vector scan could not rule out;

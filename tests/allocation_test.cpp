@@ -11,10 +11,10 @@
 #include <cstring>
 #include <new>
 
+#include "app/display.h"
 #include "app/globals.h"
 #include "headless_gl.h"
 #include "program_gl_state.h"
-#include "render/display.h"
 #include "sim/step.h"
 
 STRANDIX_SWAP_IS_FINISH

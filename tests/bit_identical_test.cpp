@@ -9,6 +9,7 @@
 #include "rope_compare.h"
 #include "rope_fixture.h"
 #include "sim/constants.h"
+#include "sim/reference_passes.h"
 #include "sim/self_collision.h"
 #include "sim/step.h"
 

@@ -5,17 +5,18 @@
 #include <cmath>
 #include <vector>
 
+#include "app/display.h"
 #include "app/globals.h"
 #include "app/picking.h"
 #include "gl_recorder.h"
-#include "render/display.h"
+#include "render/scene_draw.h"
 #include "sim/constants.h"
 
 // The display pass is tested on its own: the scene drawing is recorded as one
 // call, with the light it was handed and the pick it saw.
-void RopeScene::draw(const Vec3& light) const {
+void drawRopeScene(const RopeScene& scene, const Vec3& light) {
     glCalls().push_back(
-        GlCall{"RopeScene::draw", {light.x, light.y, light.z, double(pickedIndex)}});
+        GlCall{"drawRopeScene", {light.x, light.y, light.z, double(scene.pickedIndex)}});
 }
 
 namespace {
@@ -83,7 +84,7 @@ TEST_F(DisplayPass, PicksThenDrawsInOrderAndEndsWithTheCursorDot) {
         {"glEnable", {GL_LINE_SMOOTH}},
         {"glEnable", {GL_BLEND}},
         {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}},
-        {"RopeScene::draw", {120, 30, 50, 64}}, // this pass's pick is already made
+        {"drawRopeScene", {120, 30, 50, 64}}, // this pass's pick is already made
         {"glPopMatrix", {}},
         {"glDisable", {GL_DEPTH_TEST}},
         {"glPushMatrix", {}},
@@ -125,7 +126,7 @@ TEST_F(DisplayPass, ShadowsAreCastFromExactlyThePointThatLightsTheTube) {
         glCalls().clear();
         onDisplay();
         const GlCall& light = only("glLightfv");
-        const GlCall& draw = only("RopeScene::draw");
+        const GlCall& draw = only("drawRopeScene");
         // Circling at height 30 around x = 20, z = 50, 100 away, 0.01 radian a frame.
         EXPECT_NEAR(light.args[2], 100.0 * std::cos(0.01 * frames) + 20.0, 1e-4) << frames;
         EXPECT_EQ(light.args[3], 30.0);

@@ -1,7 +1,6 @@
-# The fuzzers' inputs replayed in every test build: the generated seeds, the
-# kept corpus and every input that once made a reader fail.
-add_executable(make_fuzz_seeds fuzz/make_fuzz_seeds.cpp)
-target_link_libraries(make_fuzz_seeds PRIVATE image_fixtures)
+# The fuzzers' inputs replayed in every test build: the generated seeds (from
+# make_fuzz_seeds, in fuzz/), the kept corpus and every input that once made a
+# reader fail.
 
 foreach(kind png jpeg)
   add_executable(${kind}_replay fuzz/replay_main.cpp fuzz/${kind}_fuzzer.cpp

@@ -298,18 +298,12 @@ TEST_F(JpegReader, ErrorAfterAllocateFailsSilentlyWithNothingUploaded) {
     EXPECT_EQ(readTexture(texture.glName).width, 0);
 }
 
-struct NoCanvasTexture : Texture {
-    uint32_t* allocate(int w, int h) override {
-        Texture::allocate(w, h);
-        release();
-        return nullptr;
-    }
-};
-
 TEST_F(JpegReader, NoCanvasFailsCleanly) {
     const std::string path = dir.path("image.jpg");
     ASSERT_TRUE(writeJpeg(path, gradient(8, 8)));
-    NoCanvasTexture texture;
+    // Memory runs out for the canvas: sizes stored, name bound, no canvas.
+    Texture texture;
+    CanvasAllocationFails noMemory;
     const LoadOutcome outcome = loadJpegCapturing(texture, path);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.errors, "");

@@ -303,19 +303,12 @@ TEST_F(PngReader, CutShortInImageDataFailsAfterAllocateWithLibpngMessage) {
     EXPECT_EQ(readTexture(texture.glName).width, 0);
 }
 
-// What allocate gives when memory runs out: sizes stored, name bound, no canvas.
-struct NoCanvasTexture : Texture {
-    uint32_t* allocate(int w, int h) override {
-        Texture::allocate(w, h);
-        release();
-        return nullptr;
-    }
-};
-
 TEST_F(PngReader, NoCanvasFailsCleanly) {
     const std::string path = dir.path("image.png");
     ASSERT_TRUE(writePng(path, rgbPng(3, 3, opaque(pattern(3, 3)))));
-    NoCanvasTexture texture;
+    // Memory runs out for the canvas: sizes stored, name bound, no canvas.
+    Texture texture;
+    CanvasAllocationFails noMemory;
     const LoadOutcome outcome = loadPngCapturing(texture, path);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.errors, "");

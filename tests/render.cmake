@@ -1,9 +1,5 @@
 # Drawing tests run against a recorder that stands in for GL: they check what
 # the production drawing code hands to GL, call by call.
-add_library(gl_recorder STATIC support/gl_recorder.cpp)
-target_include_directories(gl_recorder PUBLIC support)
-target_link_libraries(gl_recorder PUBLIC OpenGL::GL OpenGL::GLU GLUT::GLUT)
-
 add_executable(scene_draw_tests
   scene_draw_test.cpp
   ${PROJECT_SOURCE_DIR}/render/scene_draw.cpp)
@@ -12,7 +8,8 @@ gtest_discover_tests(scene_draw_tests)
 
 add_executable(display_tests
   display_test.cpp
-  ${PROJECT_SOURCE_DIR}/render/display.cpp
-  ${PROJECT_SOURCE_DIR}/app/orbit_camera_view.cpp)
+  ${PROJECT_SOURCE_DIR}/app/display.cpp
+  ${PROJECT_SOURCE_DIR}/app/orbit_camera_view.cpp
+  ${PROJECT_SOURCE_DIR}/render/lit_scene.cpp)
 target_link_libraries(display_tests PRIVATE gl_recorder strandix_input GTest::gtest_main)
 gtest_discover_tests(display_tests)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gl_recorder.h"
+#include "render/scene_draw.h"
 #include "sim/constants.h"
 #include "sim/rope_scene.h"
 #include "sim/step.h"
@@ -83,7 +84,7 @@ class SceneDraw : public ::testing::Test {
     // end points, end lines, then the highlight when a node is picked.
     std::vector<GlPrimitive> draw(const Vec3& light) {
         glCalls().clear();
-        scene.draw(light);
+        drawRopeScene(scene, light);
         return glPrimitives();
     }
     static const GlPrimitive& shadowStrip(const std::vector<GlPrimitive>& p, int segment) {

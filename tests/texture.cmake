@@ -1,11 +1,3 @@
-# Shared with other test programs and seed-corpus generators: image files
-# written at run time, and capture of standard error.
-add_library(image_fixtures STATIC
-  support/image_fixtures.cpp
-  support/stderr_capture.cpp)
-target_include_directories(image_fixtures PUBLIC support)
-target_link_libraries(image_fixtures PUBLIC PNG::PNG JPEG::JPEG)
-
 add_executable(texture_tests
   texture_test_gl.cpp
   texture_object_test.cpp

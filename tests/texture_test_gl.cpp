@@ -1,6 +1,9 @@
 #include "texture_test_gl.h"
 
+#include <dlfcn.h>
+
 #include <filesystem>
+#include <new>
 
 #include "stderr_capture.h"
 
@@ -94,4 +97,29 @@ void expectUntouched(const Texture& texture) {
     EXPECT_EQ(texture.height, 0);
     EXPECT_EQ(texture.texWidth, 0);
     EXPECT_EQ(texture.texHeight, 0);
+}
+
+namespace {
+bool arrayNewFails = false;
+} // namespace
+
+CanvasAllocationFails::CanvasAllocationFails() {
+    arrayNewFails = true;
+}
+
+CanvasAllocationFails::~CanvasAllocationFails() {
+    arrayNewFails = false;
+}
+
+// Replaces the nothrow array new for the whole test program. Unless failing on
+// purpose it hands the request to the definition it replaces (the C++
+// runtime's, or the sanitizer's), so each block still goes back to the
+// delete[] that belongs to it.
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    if (arrayNewFails)
+        return nullptr;
+    using ArrayNew = void* (*)(std::size_t, const std::nothrow_t&);
+    static const ArrayNew next =
+        reinterpret_cast<ArrayNew>(dlsym(RTLD_NEXT, "_ZnamRKSt9nothrow_t"));
+    return next(size, tag);
 }

@@ -53,6 +53,15 @@ struct LoadOutcome {
 LoadOutcome loadCapturing(Texture& texture, int (Texture::*reader)(const char*),
                           const std::string& path);
 
+// While one lives, the program's nothrow array new, which Texture::allocate
+// asks for its canvas, returns null: memory running out, on demand.
+struct CanvasAllocationFails {
+    CanvasAllocationFails();
+    ~CanvasAllocationFails();
+    CanvasAllocationFails(const CanvasAllocationFails&) = delete;
+    CanvasAllocationFails& operator=(const CanvasAllocationFails&) = delete;
+};
+
 // A Texture as constructed: no canvas, no GL name, all sizes 0.
 void expectUntouched(const Texture& texture);
 

@@ -38,10 +38,6 @@ std::size_t canvasWords(int texWidth, int texHeight) {
 
 } // namespace
 
-Texture::~Texture() {
-    release();
-}
-
 uint32_t* Texture::allocate(int w, int h) {
     // A second allocate replaces the canvas instead of leaking it.
     release();
@@ -56,11 +52,4 @@ uint32_t* Texture::allocate(int w, int h) {
         glGenTextures(1, &glName);
     glBindTexture(GL_TEXTURE_2D, glName);
     return pixels;
-}
-
-void Texture::release() {
-    if (pixels != nullptr) {
-        delete[] pixels;
-        pixels = nullptr;
-    }
 }

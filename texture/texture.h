@@ -8,7 +8,8 @@ int nextPowerOfTwo(int n);
 
 // The floor image: a power-of-two canvas of RGBA words in memory, and the GL
 // texture object it is uploaded to. The GL name is never deleted; it goes with
-// the context.
+// the context. Making, holding and destroying one needs neither GL nor an
+// image library (the scene holds one): only allocate and the readers do.
 class Texture {
   public:
     // texWidth x texHeight words, row-major, row 0 = the image's top row; one
@@ -24,12 +25,16 @@ class Texture {
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
 
-    virtual ~Texture();
+    ~Texture() { release(); }
     // Needs a current GL context; leaves the texture bound to GL_TEXTURE_2D.
     // Returns the uncleared canvas, or null when none could be obtained (the
     // sizes are stored and the name bound all the same).
-    virtual uint32_t* allocate(int width, int height);
-    virtual void release();
+    uint32_t* allocate(int width, int height);
+    // Frees the canvas; the GL name and the sizes stay.
+    void release() {
+        delete[] pixels;
+        pixels = nullptr;
+    }
 
     // Chooses the reader by the name's ending; 0 on success, -1 on failure.
     // The readers need a current GL context.

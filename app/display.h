@@ -1,0 +1,4 @@
+#pragma once
+
+// GLUT display callback: pick, view, light, scene, cursor dot, swap.
+void onDisplay();

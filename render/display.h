@@ -1,8 +1,0 @@
-#pragma once
-
-// GLUT display callback: pick, view, light, scene, cursor dot, swap.
-void onDisplay();
-
-// Per-frame drawing state and the light, then the scene. Expects the camera's
-// view transform alone on the modelview matrix.
-void drawScene();
