@@ -11,3 +11,8 @@ foreach(kind png jpeg)
       $<TARGET_FILE:${kind}_replay> ${kind} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
   set_tests_properties(fuzz_replay_${kind} PROPERTIES TIMEOUT 600 LABELS fuzz)
 endforeach()
+
+# The fuzz script's own logic: its input folders, its verdict on a run and
+# the package sources it derives.
+add_test(NAME fuzz_script COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/fuzz_script_test.sh)
+set_tests_properties(fuzz_script PROPERTIES LABELS fuzz)

@@ -279,7 +279,7 @@ std::vector<std::uint8_t> withSecondFrameHeader(std::vector<std::uint8_t> bytes)
     return bytes;
 }
 
-TEST_F(JpegReader, ErrorAfterAllocateFailsSilentlyWithNothingUploaded) {
+TEST_F(JpegReader, ErrorAfterAllocateFailsSilentlyFreeingTheCanvas) {
     const std::string whole = dir.path("whole.jpg");
     ASSERT_TRUE(writeJpeg(whole, gradient(32, 16)));
     const std::vector<std::uint8_t> broken = withSecondFrameHeader(readFileBytes(whole));
@@ -292,9 +292,14 @@ TEST_F(JpegReader, ErrorAfterAllocateFailsSilentlyWithNothingUploaded) {
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.errors, "");
     EXPECT_EQ(outcome.filesLeftOpen, 0);
-    ASSERT_NE(texture.pixels, nullptr);
+    // Sizes stored and the name bound, but nothing uploaded, and the canvas
+    // nothing reads again is freed.
+    EXPECT_EQ(texture.pixels, nullptr);
     EXPECT_NE(texture.glName, 0u);
+    EXPECT_EQ(texture.width, 32);
+    EXPECT_EQ(texture.height, 16);
     EXPECT_EQ(texture.texWidth, 32);
+    EXPECT_EQ(texture.texHeight, 16);
     EXPECT_EQ(readTexture(texture.glName).width, 0);
 }
 

@@ -270,7 +270,7 @@ std::size_t firstImageData(const std::vector<std::uint8_t>& file, std::size_t& l
     return 0;
 }
 
-TEST_F(PngReader, CutShortInImageDataFailsAfterAllocateWithLibpngMessage) {
+TEST_F(PngReader, CutShortInImageDataFailsAfterAllocateFreeingTheCanvas) {
     std::vector<std::uint32_t> noise;
     std::uint32_t seed = 12345;
     for (int i = 0; i < 64 * 64; ++i) {
@@ -292,14 +292,14 @@ TEST_F(PngReader, CutShortInImageDataFailsAfterAllocateWithLibpngMessage) {
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(outcome.errors, "libpng error: Read Error\n");
     EXPECT_EQ(outcome.filesLeftOpen, 0);
-    // Allocated and bound, but nothing uploaded; the rows the decoder never
-    // reached are still opaque black.
-    ASSERT_NE(texture.pixels, nullptr);
+    // Sizes stored and the name bound, but nothing uploaded, and the canvas
+    // nothing reads again is freed.
+    EXPECT_EQ(texture.pixels, nullptr);
     EXPECT_NE(texture.glName, 0u);
+    EXPECT_EQ(texture.width, 64);
+    EXPECT_EQ(texture.height, 64);
     EXPECT_EQ(texture.texWidth, 64);
-    const std::vector<std::uint32_t> canvas = canvasOf(texture);
-    const std::vector<std::uint32_t> lastRow(canvas.end() - 64, canvas.end());
-    EXPECT_TRUE(sameWords(lastRow, std::vector<std::uint32_t>(64, OPAQUE_BLACK)));
+    EXPECT_EQ(texture.texHeight, 64);
     EXPECT_EQ(readTexture(texture.glName).width, 0);
 }
 

@@ -78,20 +78,14 @@ void stopAfterTooManyScans(j_common_ptr common) {
         (*common->err->error_exit)(common);
 }
 
-} // namespace
-
-int Texture::loadJpeg(const char* path) {
-    ScopedFile file(std::fopen(path, "rb"));
-    if (file.handle == nullptr)
-        return -1;
-
+// The whole read; on failure the caller drops the canvas.
+int readJpeg(Texture& texture, std::FILE* file) {
     jpeg_decompress_struct cinfo{};
     JpegErrorManager errors;
     cinfo.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = jpegErrorExit;
     if (setjmp(errors.jumpBuffer)) {
         jpeg_destroy_decompress(&cinfo);
-        file.close();
         return -1;
     }
 
@@ -99,7 +93,7 @@ int Texture::loadJpeg(const char* path) {
     jpeg_progress_mgr progress{};
     progress.progress_monitor = stopAfterTooManyScans;
     cinfo.progress = &progress;
-    jpeg_stdio_src(&cinfo, file.handle);
+    jpeg_stdio_src(&cinfo, file);
     jpeg_read_header(&cinfo, TRUE);
 
     // At full scale the output has the image's size. Refusing here keeps the
@@ -120,14 +114,14 @@ int Texture::loadJpeg(const char* path) {
         (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                    cinfo.output_width * cinfo.output_components, 1);
 
-    uint32_t* const canvas =
-        allocate(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height));
+    uint32_t* const canvas = texture.allocate(static_cast<int>(cinfo.output_width),
+                                              static_cast<int>(cinfo.output_height));
     if (canvas == nullptr) {
         jpeg_destroy_decompress(&cinfo);
         return -1;
     }
-    const std::size_t rowWords = static_cast<std::size_t>(texWidth);
-    std::fill_n(canvas, rowWords * static_cast<std::size_t>(texHeight), 0xff000000u);
+    const std::size_t rowWords = static_cast<std::size_t>(texture.texWidth);
+    std::fill_n(canvas, rowWords * static_cast<std::size_t>(texture.texHeight), 0xff000000u);
 
     while (cinfo.output_scanline < cinfo.output_height) {
         const std::size_t line = cinfo.output_scanline;
@@ -138,6 +132,20 @@ int Texture::loadJpeg(const char* path) {
 
     jpeg_finish_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
+    return 0;
+}
+
+} // namespace
+
+int Texture::loadJpeg(const char* path) {
+    ScopedFile file(std::fopen(path, "rb"));
+    if (file.handle == nullptr)
+        return -1;
+    if (readJpeg(*this, file.handle) != 0) {
+        // Nothing was uploaded and nothing reads the canvas again.
+        release();
+        return -1;
+    }
     file.close();
     uploadCanvas(*this);
     return 0;

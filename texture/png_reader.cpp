@@ -7,6 +7,7 @@
 #include <new>
 
 #include "texture/canvas_limits.h"
+#include "texture/png_stream_bound.h"
 #include "texture/scoped_file.h"
 #include "texture/texture.h"
 #include "texture/upload.h"
@@ -16,21 +17,96 @@ namespace {
 const std::size_t SIGNATURE_BYTES = 8;
 const double SCREEN_GAMMA = 2.2;
 
+// Chunks the floor never uses, whose whole length libpng would otherwise
+// allocate up front: a few bytes of file claiming a 2 GB text chunk must not
+// cost 2 GB. They are stepped over instead; the image is unchanged. libpng
+// takes the names as one run of four letters and a NUL each.
+const char UNUSED_CHUNKS[] = "tEXt\0zTXt\0iTXt\0pCAL\0sCAL\0sPLT\0eXIf";
+const int UNUSED_CHUNK_COUNT = sizeof UNUSED_CHUNKS / 5;
+
+struct PngHeader {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    int bitDepth = 0;
+    int colorType = 0;
+    int interlaceType = 0;
+};
+
 void destroyPng(png_structp png, png_infop info) {
     png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
 }
 
-} // namespace
-
-int Texture::loadPng(const char* path) {
-    ScopedFile file(std::fopen(path, "rb"));
-    if (file.handle == nullptr)
-        return -1;
-
+bool hasPngSignature(std::FILE* file) {
     png_byte signature[SIGNATURE_BYTES];
-    if (std::fread(signature, 1, SIGNATURE_BYTES, file.handle) != SIGNATURE_BYTES)
-        return -1;
-    if (png_sig_cmp(signature, 0, SIGNATURE_BYTES) != 0)
+    return std::fread(signature, 1, SIGNATURE_BYTES, file) == SIGNATURE_BYTES &&
+           png_sig_cmp(signature, 0, SIGNATURE_BYTES) == 0;
+}
+
+// Reads the chunks up to the image data, past the signature already read.
+PngHeader readHeader(png_structp png, png_infop info, std::FILE* file) {
+    png_init_io(png, file);
+    png_set_sig_bytes(png, static_cast<int>(SIGNATURE_BYTES));
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER,
+                                reinterpret_cast<png_const_bytep>(UNUSED_CHUNKS),
+                                UNUSED_CHUNK_COUNT);
+    png_read_info(png, info);
+
+    PngHeader header;
+    png_get_IHDR(png, info, &header.width, &header.height, &header.bitDepth, &header.colorType,
+                 &header.interlaceType, nullptr, nullptr);
+    return header;
+}
+
+// What GL would not take, and image data that inflates past the rows the
+// header describes, are refused before any image-sized memory is touched (a
+// header may claim up to a million pixels a side).
+bool acceptable(const PngHeader& header, std::FILE* file) {
+    if (!canvasFitsGl(header.width, header.height))
+        return false;
+    const std::uint64_t rowData =
+        pngRowDataBytes(header.width, header.height, header.bitDepth, header.colorType,
+                        header.interlaceType != PNG_INTERLACE_NONE);
+    return pngImageDataFits(file, rowData);
+}
+
+// Every pixel arrives as 8-bit R, G, B, A, gamma-corrected for the screen when
+// the file states its gamma.
+void requestRgba(png_structp png, png_infop info, const PngHeader& header) {
+    const int colorType = header.colorType;
+    if (colorType == PNG_COLOR_TYPE_PALETTE ||
+        (colorType == PNG_COLOR_TYPE_GRAY && header.bitDepth < 8))
+        png_set_expand(png);
+    else if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_expand(png);
+    if (header.bitDepth == 16)
+        png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    if (colorType != PNG_COLOR_TYPE_GRAY_ALPHA && colorType != PNG_COLOR_TYPE_RGB_ALPHA)
+        png_set_filler(png, 255, PNG_FILLER_AFTER);
+    double fileGamma = 0.0;
+    if (png_get_gAMA(png, info, &fileGamma))
+        png_set_gamma(png, SCREEN_GAMMA, fileGamma);
+    // libpng 1.6 de-interlaces inside png_read_image without a warning only
+    // when asked to before png_read_update_info.
+    if (header.interlaceType != PNG_INTERLACE_NONE)
+        png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+}
+
+// One pointer per image row, each to the start of its canvas row; null when
+// memory runs out.
+png_bytep* rowTable(uint32_t* canvas, std::size_t rowWords, png_uint_32 height) {
+    png_bytep* rows = new (std::nothrow) png_bytep[height];
+    if (rows != nullptr)
+        for (std::size_t i = 0; i < height; ++i)
+            rows[i] = reinterpret_cast<png_bytep>(canvas + i * rowWords);
+    return rows;
+}
+
+// The whole read; on failure the caller drops the canvas.
+int readPng(Texture& texture, std::FILE* file) {
+    if (!hasPngSignature(file))
         return -1;
 
     // No error or warning routines of our own: libpng's defaults print its
@@ -55,75 +131,45 @@ int Texture::loadPng(const char* path) {
         return -1;
     }
 
-    png_init_io(png, file.handle);
-    png_set_sig_bytes(png, static_cast<int>(SIGNATURE_BYTES));
-    // Chunks the floor never uses, whose whole length libpng would otherwise
-    // allocate up front: a few bytes of file claiming a 2 GB text chunk must
-    // not cost 2 GB. They are stepped over instead; the image is unchanged.
-    static const png_byte unusedChunks[] = {'t',  'E',  'X',  't', '\0', 'z',  'T',  'X', 't',
-                                            '\0', 'i',  'T',  'X', 't',  '\0', 'p',  'C', 'A',
-                                            'L',  '\0', 's',  'C', 'A',  'L',  '\0', 's', 'P',
-                                            'L',  'T',  '\0', 'e', 'X',  'I',  'f',  '\0'};
-    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, unusedChunks,
-                                static_cast<int>(sizeof unusedChunks / 5));
-    png_read_info(png, info);
-
-    png_uint_32 imageWidth = 0;
-    png_uint_32 imageHeight = 0;
-    int bitDepth = 0;
-    int colorType = 0;
-    int interlaceType = 0;
-    png_get_IHDR(png, info, &imageWidth, &imageHeight, &bitDepth, &colorType, &interlaceType,
-                 nullptr, nullptr);
-
-    // A header may claim up to a million pixels a side: refuse what GL would
-    // not take before any image-sized memory is touched.
-    if (!canvasFitsGl(imageWidth, imageHeight)) {
+    const PngHeader header = readHeader(png, info, file);
+    if (!acceptable(header, file)) {
         destroyPng(png, info);
         return -1;
     }
+    requestRgba(png, info, header);
 
-    if (colorType == PNG_COLOR_TYPE_PALETTE || (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8))
-        png_set_expand(png);
-    else if (png_get_valid(png, info, PNG_INFO_tRNS))
-        png_set_expand(png);
-    if (bitDepth == 16)
-        png_set_strip_16(png);
-    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA)
-        png_set_gray_to_rgb(png);
-    if (colorType != PNG_COLOR_TYPE_GRAY_ALPHA && colorType != PNG_COLOR_TYPE_RGB_ALPHA)
-        png_set_filler(png, 255, PNG_FILLER_AFTER);
-    double fileGamma = 0.0;
-    if (png_get_gAMA(png, info, &fileGamma))
-        png_set_gamma(png, SCREEN_GAMMA, fileGamma);
-    // libpng 1.6 de-interlaces inside png_read_image without a warning only
-    // when asked to before png_read_update_info.
-    if (interlaceType != PNG_INTERLACE_NONE)
-        png_set_interlace_handling(png);
-    png_read_update_info(png, info);
-
-    const int width = static_cast<int>(imageWidth);
-    const int height = static_cast<int>(imageHeight);
-    uint32_t* const canvas = allocate(width, height);
+    uint32_t* const canvas =
+        texture.allocate(static_cast<int>(header.width), static_cast<int>(header.height));
     if (canvas == nullptr) {
         destroyPng(png, info);
         return -1;
     }
-    const std::size_t rowWords = static_cast<std::size_t>(texWidth);
-    std::fill_n(canvas, rowWords * static_cast<std::size_t>(texHeight), 0xff000000u);
+    const std::size_t rowWords = static_cast<std::size_t>(texture.texWidth);
+    std::fill_n(canvas, rowWords * static_cast<std::size_t>(texture.texHeight), 0xff000000u);
 
-    rows = new (std::nothrow) png_bytep[imageHeight];
+    rows = rowTable(canvas, rowWords, header.height);
     if (rows == nullptr) {
         destroyPng(png, info);
         return -1;
     }
-    for (std::size_t i = 0; i < imageHeight; ++i)
-        rows[i] = reinterpret_cast<png_bytep>(canvas + i * rowWords);
-
     png_read_image(png, rows);
 
     destroyPng(png, info);
     delete[] rows;
+    return 0;
+}
+
+} // namespace
+
+int Texture::loadPng(const char* path) {
+    ScopedFile file(std::fopen(path, "rb"));
+    if (file.handle == nullptr)
+        return -1;
+    if (readPng(*this, file.handle) != 0) {
+        // Nothing was uploaded and nothing reads the canvas again.
+        release();
+        return -1;
+    }
     file.close();
     uploadCanvas(*this);
     return 0;

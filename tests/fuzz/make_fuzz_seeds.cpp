@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
     ok &= writePng(pngDir + "/gamma.png", gamma);
     ok &= truncated(pngDir + "/rgba8.png", pngDir + "/cut.png", 70);
     ok &= writePngHeaderOnly(pngDir + "/header-only.png", 300, 200);
+    // A megabyte of zeros after the only row, in the same stream.
+    ok &= writePngWithTail(pngDir + "/stream-tail.png", png(1, 1, PNG_COLOR_TYPE_RGB, 8), 1u << 20);
 
     struct {
         const char* name;

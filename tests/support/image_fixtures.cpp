@@ -3,6 +3,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <filesystem>
@@ -157,6 +158,89 @@ bool writePngHeaderOnly(const std::string& path, std::uint32_t width, std::uint3
     // The start of a zlib stream, and then the file ends.
     putChunk(out, "IDAT", {0x78, 0x9c, 0x01});
     return writeFileBytes(path, out);
+}
+
+std::vector<std::uint8_t> zlibDeflate(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> out(size);
+    if (compress2(out.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9) != Z_OK)
+        return {};
+    out.resize(size);
+    return out;
+}
+
+std::vector<std::uint8_t> zlibInflate(const std::vector<std::uint8_t>& stream) {
+    z_stream z{};
+    std::vector<std::uint8_t> out;
+    if (inflateInit(&z) != Z_OK)
+        return out;
+    z.next_in = const_cast<Bytef*>(stream.data());
+    z.avail_in = static_cast<uInt>(stream.size());
+    std::uint8_t buffer[4096];
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = buffer;
+        z.avail_out = sizeof buffer;
+        status = inflate(&z, Z_NO_FLUSH);
+        out.insert(out.end(), buffer, buffer + (sizeof buffer - z.avail_out));
+    }
+    inflateEnd(&z);
+    return out;
+}
+
+namespace {
+
+std::uint32_t getBigEndian(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return (std::uint32_t{bytes[at]} << 24) | (std::uint32_t{bytes[at + 1]} << 16) |
+           (std::uint32_t{bytes[at + 2]} << 8) | bytes[at + 3];
+}
+
+} // namespace
+
+std::vector<std::uint8_t> pngImageData(const std::vector<std::uint8_t>& file) {
+    std::vector<std::uint8_t> data;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t length = getBigEndian(file, at);
+        if (at + 12 + length > file.size())
+            break;
+        if (std::string(file.begin() + at + 4, file.begin() + at + 8) == "IDAT")
+            data.insert(data.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
+        at += 12 + length;
+    }
+    return data;
+}
+
+std::vector<std::uint8_t> withPngImageData(const std::vector<std::uint8_t>& file,
+                                           const std::vector<std::uint8_t>& stream,
+                                           std::size_t piece) {
+    std::vector<std::uint8_t> out(file.begin(), file.begin() + 8);
+    bool written = false;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t length = getBigEndian(file, at);
+        if (at + 12 + length > file.size())
+            break;
+        if (std::string(file.begin() + at + 4, file.begin() + at + 8) != "IDAT") {
+            out.insert(out.end(), file.begin() + at, file.begin() + at + 12 + length);
+        } else if (!written) {
+            for (std::size_t i = 0; i < stream.size(); i += piece) {
+                const std::size_t n = std::min(piece, stream.size() - i);
+                putChunk(out, "IDAT",
+                         std::vector<std::uint8_t>(stream.begin() + i, stream.begin() + i + n));
+            }
+            written = true;
+        }
+        at += 12 + length;
+    }
+    return out;
+}
+
+bool writePngWithTail(const std::string& path, const PngFixture& png, std::size_t tail) {
+    if (!writePng(path, png))
+        return false;
+    const std::vector<std::uint8_t> file = readFileBytes(path);
+    std::vector<std::uint8_t> raw = zlibInflate(pngImageData(file));
+    raw.resize(raw.size() + tail, 0);
+    return writeFileBytes(path, withPngImageData(file, zlibDeflate(raw), 1u << 16));
 }
 
 JpegFixture JpegFixture::solid(int width, int height, J_COLOR_SPACE space, J_COLOR_SPACE fileSpace,

@@ -62,6 +62,24 @@ PngFixture rgbaPng(int width, int height, const std::vector<std::uint32_t>& word
 // hold without the data to back it.
 bool writePngHeaderOnly(const std::string& path, std::uint32_t width, std::uint32_t height);
 
+// zlib streams, whole in memory: empty on failure.
+std::vector<std::uint8_t> zlibDeflate(const std::vector<std::uint8_t>& raw);
+std::vector<std::uint8_t> zlibInflate(const std::vector<std::uint8_t>& stream);
+
+// The image data of a PNG file: its IDAT chunks' contents, joined.
+std::vector<std::uint8_t> pngImageData(const std::vector<std::uint8_t>& file);
+
+// The file with its image data replaced by `stream`, cut into IDAT chunks of
+// `piece` bytes, every other chunk kept in place.
+std::vector<std::uint8_t> withPngImageData(const std::vector<std::uint8_t>& file,
+                                           const std::vector<std::uint8_t>& stream,
+                                           std::size_t piece);
+
+// The PNG with `tail` zero bytes more in its image data than its rows hold,
+// all in the same zlib stream: a few kilobytes of file that a decoder, after
+// the last row, would inflate to megabytes only to warn about them.
+bool writePngWithTail(const std::string& path, const PngFixture& png, std::size_t tail);
+
 // A JPEG written from samples of inputSpace (components per pixel as that
 // space has them), stored in fileSpace.
 struct JpegFixture {
