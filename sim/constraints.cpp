@@ -1,3 +1,5 @@
+#include "sim/constraints.h"
+
 #include <cmath>
 
 #include "sim/constants.h"
@@ -17,11 +19,11 @@ double pullFactor(double s) {
 }
 
 // Sum of the 127 segment lengths, added in segment order.
-double totalLength(const Vec3* p) {
+double totalLength(const Vec3* p, SimdLevel level) {
     // The lengths do not depend on each other: taken in a batch, with vector
     // square roots, before the running sum that must go in order.
     double lengths[NODE_COUNT - 1];
-    segmentLengths(p, lengths, sceneSimdLevel());
+    segmentLengths(p, lengths, level);
     double total = 0.0;
     for (int i = 0; i < NODE_COUNT - 1; ++i)
         total += lengths[i];
@@ -83,17 +85,22 @@ template <int DIR> void relaxSegments(Vec3* p, double total, double s) {
 
 } // namespace
 
-void RopeScene::satisfyConstraints(int dir) {
-    double total = totalLength(positions.data());
+void satisfyConstraintsFast(RopeScene& scene, int dir, SimdLevel level) {
+    std::vector<Vec3>& positions = scene.positions;
+    double total = totalLength(positions.data(), level);
     double s = (total - REFERENCE_LENGTH) * 3.0 + 1.0;
 
-    if (dragging) {
-        Vec3& p = positions[pickedIndex];
-        p += (dragTarget - p) * pullFactor(s);
+    if (scene.dragging) {
+        Vec3& p = positions[scene.pickedIndex];
+        p += (scene.dragTarget - p) * pullFactor(s);
     }
 
     if (dir > 0)
         relaxSegments<+1>(positions.data(), total, s);
     else
         relaxSegments<-1>(positions.data(), total, s);
+}
+
+void RopeScene::satisfyConstraints(int dir) {
+    satisfyConstraintsFast(*this, dir, sceneSimdLevel());
 }

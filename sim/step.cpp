@@ -1,6 +1,8 @@
 #include "sim/step.h"
 
 #include "sim/constants.h"
+#include "sim/constraints.h"
+#include "sim/self_collision.h"
 #include "sim/settle_simd.h"
 
 void integrateNodes(RopeScene& scene) {
@@ -54,16 +56,40 @@ void sceneSelfCollisions(RopeScene& scene, int dir) {
     scene.resolveSelfCollisions(dir);
 }
 
+template <SimdLevel L> void constraintsAt(RopeScene& scene, int dir) {
+    satisfyConstraintsFast(scene, dir, L);
+}
+template <SimdLevel L> void selfCollisionsAt(RopeScene& scene, int dir) {
+    resolveSelfCollisionsFast(scene, dir, L);
+}
+template <SimdLevel L> void settleAt(RopeScene& scene) {
+    settleNodes(scene, L);
+}
+template <SimdLevel L> SubstepPasses passesAt() {
+    return {constraintsAt<L>, selfCollisionsAt<L>, settleAt<L>};
+}
+
 } // namespace
 
-const SubstepPasses SCENE_PASSES = {sceneConstraints, sceneSelfCollisions};
+const SubstepPasses SCENE_PASSES = {sceneConstraints, sceneSelfCollisions, settleNodes};
+
+SubstepPasses scenePassesAt(SimdLevel level) {
+    switch (level) {
+    case SimdLevel::Avx512:
+        return passesAt<SimdLevel::Avx512>();
+    case SimdLevel::Avx2:
+        return passesAt<SimdLevel::Avx2>();
+    default:
+        return passesAt<SimdLevel::Portable>();
+    }
+}
 
 void runSubstep(RopeScene& scene, int& passSign, const SubstepPasses& passes) {
     passSign = -passSign;
     integrateNodes(scene);
     passes.constraints(scene, passSign);
     passes.selfCollisions(scene, -passSign);
-    settleNodes(scene);
+    passes.settle(scene);
 }
 
 void runSubstep(RopeScene& scene, int& passSign) {

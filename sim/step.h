@@ -16,14 +16,18 @@ void settleNodes(RopeScene& scene, SimdLevel level);
 // passes, floor, velocities, damping, pins.
 void runSubstep(RopeScene& scene, int& passSign);
 
-// The two constraint passes a substep runs: the scene's own, or others to
-// compare them with (the plain reference loops, a chosen vector level).
+// The passes a substep runs: the scene's own, or others to compare them with
+// (the plain reference loops, a chosen vector level).
 using ScenePass = void (*)(RopeScene& scene, int dir);
+using SettlePass = void (*)(RopeScene& scene);
 struct SubstepPasses {
     ScenePass constraints;
     ScenePass selfCollisions;
+    SettlePass settle = settleNodes;
 };
 extern const SubstepPasses SCENE_PASSES;
+// The scene's passes with every vector step at the given level.
+SubstepPasses scenePassesAt(SimdLevel level);
 void runSubstep(RopeScene& scene, int& passSign, const SubstepPasses& passes);
 
 // Recompute the tube frames of the interior nodes, keeping each normal on the

@@ -1,60 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "rope_compare.h"
 #include "rope_fixture.h"
+#include "sim/collision_scan.h"
 #include "sim/constants.h"
+#include "sim/constraints.h"
 #include "sim/reference_passes.h"
+#include "sim/segment_lengths.h"
 #include "sim/self_collision.h"
 #include "sim/step.h"
+#include "simd_levels.h"
 
 namespace {
-
-// Every scan level this CPU can run; the portable one always.
-std::vector<SimdLevel> levelsHere() {
-    std::vector<SimdLevel> levels{SimdLevel::Portable};
-    if (bestSimdLevel() >= SimdLevel::Avx2)
-        levels.push_back(SimdLevel::Avx2);
-    if (bestSimdLevel() >= SimdLevel::Avx512)
-        levels.push_back(SimdLevel::Avx512);
-    return levels;
-}
-
-const char* levelName(SimdLevel level) {
-    switch (level) {
-    case SimdLevel::Avx512:
-        return "AVX-512";
-    case SimdLevel::Avx2:
-        return "AVX2";
-    default:
-        return "portable";
-    }
-}
-
-template <SimdLevel L> void fastPassAt(RopeScene& scene, int dir) {
-    resolveSelfCollisionsFast(scene, dir, L);
-}
-
-void sceneConstraints(RopeScene& scene, int dir) {
-    scene.satisfyConstraints(dir);
-}
-
-// The scene's constraint pass with the fast self-collision pass at a level.
-SubstepPasses fastPasses(SimdLevel level) {
-    switch (level) {
-    case SimdLevel::Avx512:
-        return {sceneConstraints, fastPassAt<SimdLevel::Avx512>};
-    case SimdLevel::Avx2:
-        return {sceneConstraints, fastPassAt<SimdLevel::Avx2>};
-    default:
-        return {sceneConstraints, fastPassAt<SimdLevel::Portable>};
-    }
-}
 
 // A frame made of the plain loops: the order of steps written out again, and
 // every pass that has a faster form in the scene in its plain form.
@@ -136,9 +102,9 @@ TEST(FastPasses, ThousandFramesWithDragsMatchTheReferenceBitForBit) {
         referenceFrame(reference, referenceSign, referenceFrames);
         for (size_t k = 0; k < levels.size(); ++k) {
             script(fast[k]);
-            advanceFrame(fast[k], signs[k], frames[k], fastPasses(levels[k]));
+            advanceFrame(fast[k], signs[k], frames[k], scenePassesAt(levels[k]));
             ASSERT_TRUE(sameRope(fast[k], reference))
-                << levelName(levels[k]) << " scan, after frame " << frame;
+                << levelName(levels[k]) << ", after frame " << frame;
         }
     }
     for (size_t k = 0; k < levels.size(); ++k) {
@@ -239,42 +205,157 @@ TEST(FastSelfCollisions, SinglePassesOverAwkwardShapesMatchTheReference) {
     expectSamePasses(scene, "uneven radii");
 }
 
+// Shapes for the segment pass: stretched, bunched, huge, subnormal, coincident
+// and non-finite segments.
+struct SegmentShape {
+    const char* what;
+    std::function<Vec3(int)> at;
+    bool dragging;
+};
+const std::vector<SegmentShape> SEGMENT_SHAPES = {
+    {"stretched zigzag", [](int i) { return Vec3(i * 0.6, (i % 2) * 0.4, 0.0); }, true},
+    {"bunched up, total below 64", [](int i) { return Vec3(i * 0.3, 0.0, 0.0); }, true},
+    {"stretched far, soft ends", [](int i) { return Vec3(i * 40.0, 0.0, i * 1e-3); }, false},
+    {"subnormal components",
+     [](int i) {
+         return Vec3(i * 0.55, (i * i % 7) * 0x1p-1074 * 1001, (i % 2) * 0x1p-1060 * 3.0);
+     },
+     false},
+    {"coincident neighbours", [](int i) { return Vec3((i / 2) * 0.7, 0.0, (i / 2 % 2) * 0.2); },
+     true},
+    {"one node at infinity",
+     [](int i) {
+         return Vec3(i == 50 ? std::numeric_limits<double>::infinity() : i * 0.5, 0.0, 0.0);
+     },
+     false},
+    {"one NaN coordinate",
+     [](int i) {
+         return Vec3(i * 0.45, i == 77 ? std::numeric_limits<double>::quiet_NaN() : 0.0, 0.1);
+     },
+     false},
+};
+
+TEST(SegmentLengths, EveryLevelMatchesThePlainLoop) {
+    for (const SegmentShape& shape : SEGMENT_SHAPES) {
+        std::vector<Vec3> p(NODE_COUNT);
+        for (int i = 0; i < NODE_COUNT; ++i)
+            p[i] = shape.at(i);
+        for (SimdLevel level : levelsHere()) {
+            double lengths[NODE_COUNT - 1];
+            segmentLengths(p.data(), lengths, level);
+            for (int i = 0; i < NODE_COUNT - 1; ++i) {
+                const double plain = (p[i + 1] - p[i]).length();
+                EXPECT_EQ(std::memcmp(&lengths[i], &plain, sizeof plain), 0)
+                    << shape.what << ", " << levelName(level) << ", segment " << i << ": "
+                    << lengths[i] << " vs " << plain;
+            }
+        }
+    }
+}
+
 TEST(FastConstraints, SegmentPassOverAwkwardShapesMatchesTheReference) {
-    struct Shape {
+    for (const SegmentShape& shape : SEGMENT_SHAPES) {
+        for (SimdLevel level : levelsHere()) {
+            for (int dir : {+1, -1}) {
+                RopeScene reference, fast;
+                for (RopeScene* s : {&reference, &fast}) {
+                    sceneWithPositions(*s, shape.at);
+                    s->dragging = shape.dragging;
+                    s->pickedIndex = 40;
+                    s->dragTarget = Vec3(3.0, -4.0, 5.0);
+                }
+                satisfyConstraintsReference(reference, dir);
+                satisfyConstraintsFast(fast, dir, level);
+                EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions))
+                    << shape.what << ", " << levelName(level) << ", dir " << dir;
+            }
+        }
+    }
+}
+
+// The scan may round a squared distance differently from the plain sum (the
+// vector levels fuse), so only pairs within rounding of the reach may go
+// either way; every other pair is marked exactly when the plain sum is below.
+TEST(CandidateScan, EveryLevelMarksThePairsThePlainLoopFinds) {
+    const int nodes = SelfCollisionCache::NODES;
+    struct Cloud {
         const char* what;
         std::function<Vec3(int)> at;
-        bool dragging;
     };
-    const std::vector<Shape> shapes = {
-        {"stretched zigzag", [](int i) { return Vec3(i * 0.6, (i % 2) * 0.4, 0.0); }, true},
-        {"bunched up, total below 64", [](int i) { return Vec3(i * 0.3, 0.0, 0.0); }, true},
-        {"stretched far, soft ends", [](int i) { return Vec3(i * 40.0, 0.0, i * 1e-3); }, false},
-        {"subnormal components",
-         [](int i) {
-             return Vec3(i * 0.55, (i * i % 7) * 0x1p-1074 * 1001, (i % 2) * 0x1p-1060 * 3.0);
-         },
-         false},
-        {"coincident neighbours", [](int i) { return Vec3((i / 2) * 0.7, 0.0, (i / 2 % 2) * 0.2); },
-         true},
-        {"one node at infinity",
-         [](int i) {
-             return Vec3(i == 50 ? std::numeric_limits<double>::infinity() : i * 0.5, 0.0, 0.0);
-         },
-         false},
+    unsigned seed = 7;
+    const std::vector<Cloud> clouds = {
+        {"scattered in a box of side 6",
+         [&](int) {
+             double x = unitNoise(seed) * 6, y = unitNoise(seed) * 6;
+             return Vec3(x, y, unitNoise(seed) * 6);
+         }},
+        // Pairs at every distance around the reach, the last nodes included.
+        {"line 0.37 apart", [](int i) { return Vec3(i * 0.37, 0.0, 0.0); }},
+        {"helix",
+         [](int i) { return Vec3(std::cos(i * 0.4) * 2, std::sin(i * 0.4) * 2, i * 0.1); }},
     };
-    for (const Shape& shape : shapes) {
-        for (int dir : {+1, -1}) {
-            RopeScene reference, fast;
-            for (RopeScene* s : {&reference, &fast}) {
-                sceneWithPositions(*s, shape.at);
-                s->dragging = shape.dragging;
-                s->pickedIndex = 40;
-                s->dragTarget = Vec3(3.0, -4.0, 5.0);
+    for (const Cloud& cloud : clouds) {
+        for (SimdLevel level : levelsHere()) {
+            auto cache = std::make_unique<SelfCollisionCache>();
+            for (int n = 0; n < SelfCollisionCache::PADDED; ++n) {
+                // Past the last node the padding sits in reach of everything:
+                // the scan must not read a candidate out of it.
+                const Vec3 p = n < nodes ? cloud.at(n) : Vec3(1.0, 1.0, 1.0);
+                cache->x[n] = p.x;
+                cache->y[n] = p.y;
+                cache->z[n] = p.z;
             }
-            satisfyConstraintsReference(reference, dir);
-            fast.satisfyConstraints(dir);
-            EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions))
-                << shape.what << ", dir " << dir;
+            cache->reachSquared = 1.66 * 1.66;
+            std::memset(cache->rows, 0, sizeof cache->rows);
+            scanCandidates(*cache, level);
+            int marked = 0;
+            for (int i = 0; i < NODE_COUNT; ++i) {
+                for (int j = 0; j < 128; ++j) {
+                    const bool mark = (cache->rows[i][j >> 6] >> (j & 63)) & 1;
+                    marked += mark;
+                    if (i >= nodes || j >= nodes || std::abs(i - j) < 2) {
+                        EXPECT_FALSE(mark)
+                            << cloud.what << ", " << levelName(level) << ", pair " << i << " " << j;
+                        continue;
+                    }
+                    const double dx = cache->x[j] - cache->x[i], dy = cache->y[j] - cache->y[i],
+                                 dz = cache->z[j] - cache->z[i];
+                    const double q = dx * dx + dy * dy + dz * dz;
+                    if (std::fabs(q - cache->reachSquared) <= 1e-12 * cache->reachSquared)
+                        continue;
+                    EXPECT_EQ(mark, q < cache->reachSquared)
+                        << cloud.what << ", " << levelName(level) << ", pair " << i << " " << j
+                        << ", squared distance " << q;
+                }
+            }
+            EXPECT_GT(marked, 0) << cloud.what;
+        }
+    }
+}
+
+// The snapshot check: every difference within the limit, false on a NaN, at
+// any count and at any position, the vector tails included.
+TEST(SnapshotCheck, EveryLevelAgreesWithThePlainLoop) {
+    const double limit = 0.06;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (int count : {1, 3, 4, 7, 8, 9, 127, 381}) {
+        for (int at : {0, count / 2, count - 1}) {
+            for (double diff : {limit, -limit, std::nextafter(limit, 1.0), -0.5, nan}) {
+                std::vector<double> a(count), b(count);
+                for (int k = 0; k < count; ++k) {
+                    a[k] = 10.0 + k;
+                    b[k] = a[k] + (k % 3 - 1) * 0.01;
+                }
+                b[at] = a[at] + diff;
+                bool plain = true;
+                for (int k = 0; k < count; ++k)
+                    plain = plain && std::fabs(a[k] - b[k]) <= limit;
+                for (SimdLevel level : levelsHere()) {
+                    EXPECT_EQ(allWithin(a.data(), b.data(), count, limit, level), plain)
+                        << levelName(level) << ", count " << count << ", difference " << diff
+                        << " at " << at;
+                }
+            }
         }
     }
 }
@@ -342,18 +423,64 @@ TEST(FastSelfCollisions, ChangesBetweenPassesAreNoticed) {
     }
 }
 
-TEST(FastSelfCollisions, TheSceneRunsTheFastPass) {
-    // Same rope through the scene's own pass and the fast one at the best level.
-    RopeScene viaScene, viaFast;
+// Pushes that carry a node far from its snapshot while every node pushing it
+// stays near its own: the pushed node must be compared with its snapshot too,
+// or it reaches a partner the candidates left out.
+TEST(FastSelfCollisions, ANodePushedFarByOthersIsRechecked) {
+    // Nodes 100 and 5 have radius 5 and sit 10.55 apart, just beyond the
+    // scan's reach of 10.5. Twelve weightless nodes, 10 to 21, each overlap
+    // node 100 by about 0.12 on its far side: each moves 0.054 (within the
+    // snapshot limit) and node 100 moves 0.054 at every push, 0.65 in all.
+    // Row 100 then meets node 5 first, before any push of its own.
+    RopeScene start;
+    sceneWithPositions(start, [](int i) {
+        return Vec3(std::cos(i * 0.05) * 40 + 60, std::sin(i * 0.05) * 40, 0.0);
+    });
+    start.positions[100] = Vec3(0.0, 0.0, 0.0);
+    start.positions[5] = Vec3(10.55, 0.0, 0.0);
+    start.radii[100] = start.radii[5] = 5.0;
+    for (int n = 0; n < 12; ++n) {
+        start.positions[10 + n] = Vec3(-5.0 + 0.12 + 0.054 * n, 0.001 * n, 0.0);
+        start.radii[10 + n] = 0.0;
+    }
+    for (SimdLevel level : levelsHere()) {
+        RopeScene reference, fast;
+        copyRope(reference, start);
+        copyRope(fast, start);
+        resolveSelfCollisionsReference(reference, +1);
+        resolveSelfCollisionsFast(fast, +1, level);
+        // The plain pass does push 100 and 5 apart once they meet.
+        EXPECT_NE(reference.positions[5].x, start.positions[5].x);
+        EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions)) << levelName(level);
+    }
+}
+
+// Runs on an emulated CPU name the level that CPU offers: run-time dispatch
+// must pick it, or those runs would test another level than they claim.
+TEST(SimdLevels, DispatchPicksTheLevelTheRunExpects) {
+    const char* expected = std::getenv("STRANDIX_EXPECT_SIMD");
+    if (!expected)
+        GTEST_SKIP() << "STRANDIX_EXPECT_SIMD not set";
+    EXPECT_STREQ(levelName(bestSimdLevel()), expected);
+}
+
+TEST(ScenePasses, RunAtTheBestLevel) {
+    EXPECT_EQ(sceneSimdLevel(), bestSimdLevel());
+    // The scene's own frame is the fast frame at that level, cached candidates
+    // and all: the same rebuilds, the same candidate rows.
+    RopeScene viaScene, viaLevel;
     viaScene.initShape();
-    viaFast.initShape();
+    viaLevel.initShape();
     int a = 1, b = 1, fa = 0, fb = 0;
     for (int f = 0; f < 5; ++f) {
         advanceFrame(viaScene, a, fa);
-        advanceFrame(viaFast, b, fb, fastPasses(bestSimdLevel()));
+        advanceFrame(viaLevel, b, fb, scenePassesAt(bestSimdLevel()));
     }
-    EXPECT_TRUE(sameRope(viaScene, viaFast));
-    EXPECT_GT(viaScene.collisionCache.snapshotsTaken, 0u);
+    EXPECT_TRUE(sameRope(viaScene, viaLevel));
+    const SelfCollisionCache &x = viaScene.collisionCache, &y = viaLevel.collisionCache;
+    EXPECT_GT(x.snapshotsTaken, 0u);
+    EXPECT_EQ(x.snapshotsTaken, y.snapshotsTaken);
+    EXPECT_EQ(std::memcmp(x.rows, y.rows, sizeof x.rows), 0);
 }
 
 } // namespace

@@ -3,6 +3,15 @@ add_executable(perf_tests
 target_link_libraries(perf_tests PRIVATE strandix_sim rope_fixtures GTest::gtest_main)
 gtest_discover_tests(perf_tests)
 
+# The same tests on emulated CPUs, so that run-time dispatch really picks the
+# AVX2 level (Haswell: no AVX-512) and the portable one (Nehalem: no AVX),
+# whatever this machine has. The sanitizers' memory layout does not run under
+# the emulator.
+if(NOT STRANDIX_SANITIZE)
+  add_emulated_cpu_test(perf_tests_on_Haswell Haswell AVX2 perf_tests)
+  add_emulated_cpu_test(perf_tests_on_Nehalem Nehalem portable perf_tests)
+endif()
+
 # Replaces the global operator new to count calls: a program of its own.
 add_executable(allocation_tests allocation_test.cpp)
 target_link_libraries(allocation_tests PRIVATE strandix_display headless_gl GTest::gtest_main

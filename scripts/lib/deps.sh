@@ -18,6 +18,6 @@ BUILD_PACKAGES=(cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl-d
 # What running it in a virtual X server and checking screenshots needs.
 X_PACKAGES=(xvfb xauth xdotool x11-apps imagemagick)
 # What the tests need on top.
-TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev valgrind)
+TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev valgrind qemu-user)
 # What the benchmarks need on top (scripts/bench).
 BENCH_PACKAGES=(libbenchmark-dev python3)
