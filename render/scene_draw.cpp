@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cmath>
 
 #include "sim/constants.h"
@@ -19,15 +20,36 @@ constexpr double SHADOW_Y = FLOOR_Y - NODE_RADIUS - 0.1;
 constexpr double FLOOR_HALF_SIZE = 40.0;
 constexpr double FLOOR_REPEATS = 4.0;
 
-constexpr int SHADOW_RING = 7; // six sides, the last position repeating the first
-constexpr int TUBE_RING = 11;  // ten sides, likewise
+// Sides of the rings the shadows and the tube are drawn from.
+constexpr int SHADOW_SIDES = 6;
+constexpr int TUBE_SIDES = 10;
 
-// Point on the tube's ring around node k at angle theta, relative to the node.
+// One position around a ring: its cosine and sine, times the tube radius.
+struct RingDirection {
+    double alongBinormal;
+    double alongNormal;
+};
+
+// The positions around a ring of SIDES sides, the last repeating the first so
+// that a strip closes. They depend on the position alone, so they are worked
+// out once instead of for every node of every pass.
+template <int SIDES> std::array<RingDirection, SIDES + 1> ringDirections() {
+    std::array<RingDirection, SIDES + 1> ring{};
+    for (int i = 0; i <= SIDES; ++i) {
+        const double theta = i * PI * (2.0 / SIDES);
+        ring[i] = {NODE_RADIUS * std::cos(theta), NODE_RADIUS * std::sin(theta)};
+    }
+    return ring;
+}
+
+const std::array<RingDirection, SHADOW_SIDES + 1> SHADOW_RING = ringDirections<SHADOW_SIDES>();
+const std::array<RingDirection, TUBE_SIDES + 1> TUBE_RING = ringDirections<TUBE_SIDES>();
+
+// Point on the tube's ring around node k in direction d, relative to the node.
 // Each ring depends on its own node only, so neighbouring segments share it
 // exactly and neither the tube nor its shadow shows a seam.
-Vec3 ringOffset(const RopeScene& s, int k, double theta) {
-    return NODE_RADIUS * std::cos(theta) * s.binormals[k] +
-           NODE_RADIUS * std::sin(theta) * s.normals[k];
+Vec3 ringOffset(const RopeScene& s, int k, const RingDirection& d) {
+    return d.alongBinormal * s.binormals[k] + d.alongNormal * s.normals[k];
 }
 
 void vertex(const Vec3& v) {
@@ -73,10 +95,9 @@ void drawShadows(const RopeScene& s, const Vec3& light) {
     const double h = light.y - SHADOW_Y;
     for (int a = 1; a < NODE_COUNT - 2; ++a) {
         glBegin(GL_QUAD_STRIP);
-        for (int i = 0; i < SHADOW_RING; ++i) {
-            double theta = i * PI * (1.0 / 3.0);
-            Vec3 q0 = s.positions[a] + ringOffset(s, a, theta);
-            Vec3 q1 = s.positions[a + 1] + ringOffset(s, a + 1, theta);
+        for (const RingDirection& d : SHADOW_RING) {
+            Vec3 q0 = s.positions[a] + ringOffset(s, a, d);
+            Vec3 q1 = s.positions[a + 1] + ringOffset(s, a + 1, d);
             Vec3 v0 = q0 - light;
             Vec3 v1 = q1 - light;
             // A ring point at or above the light's height casts no shadow on
@@ -103,10 +124,9 @@ void drawTube(const RopeScene& s) {
 
     for (int a = 1; a < NODE_COUNT - 2; ++a) {
         glBegin(GL_QUAD_STRIP);
-        for (int i = 0; i < TUBE_RING; ++i) {
-            double theta = i * PI * 0.2;
-            Vec3 d1 = ringOffset(s, a + 1, theta);
-            Vec3 d0 = ringOffset(s, a, theta);
+        for (const RingDirection& d : TUBE_RING) {
+            Vec3 d1 = ringOffset(s, a + 1, d);
+            Vec3 d0 = ringOffset(s, a, d);
             // The offsets themselves, 0.58 long: lighting sees them unnormalised.
             normal(d1);
             vertex(s.positions[a + 1] + d1);
