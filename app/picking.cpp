@@ -1,5 +1,6 @@
 #include "app/picking.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/globals.h"
@@ -10,6 +11,12 @@ namespace {
 // Written out to this many digits on purpose: the rope reacts chaotically to
 // the last bit of a drag target, so the ray must come out bit for bit the same.
 constexpr double PI = 3.14159265358979;
+
+Vec3 clampToDragBox(const Vec3& p) {
+    return Vec3(std::clamp(p.x, -DRAG_BOX_HALF_SIZE, DRAG_BOX_HALF_SIZE),
+                std::clamp(p.y, -DRAG_BOX_HALF_SIZE, DRAG_BOX_HALF_SIZE),
+                std::clamp(p.z, -DRAG_BOX_HALF_SIZE, DRAG_BOX_HALF_SIZE));
+}
 
 void hoverPick(const Vec3& mouseRay) {
     const Vec3& eye = camera.eye;
@@ -43,8 +50,13 @@ void dragUpdate(const Vec3& mouseRay) {
     // n . u is 1 / |(kx, ky, 1)| > 0 for every cursor position: no zero divide.
     double t = dot(n, scene.grabPoint - eye) / dot(n, u);
     Vec3 target = eye + t * u;
+    // Far off the window the ray meets the plane up to some 45 times the grab
+    // point's depth sideways. Without a bound, an end node dragged there and
+    // grabbed again could go ever further.
+    target = clampToDragBox(target);
 
-    // An interior node is held above the floor; an end node's pin may go anywhere.
+    // An interior node is held above the floor; an end node's pin may go
+    // anywhere in the box.
     if (!endNode && target.y < FLOOR_Y)
         target.y = FLOOR_Y;
     if (endNode) {

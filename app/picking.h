@@ -8,8 +8,13 @@
 // (400, 300) whatever size the window has.
 Vec3 computeMouseRay();
 
+// Half the side of the box round the origin that drag targets, and so the
+// pins, stay in. Nothing the camera shows lies more than 230 from the origin
+// (the eye is 80 from it, the far plane 150 from the eye).
+constexpr double DRAG_BOX_HALF_SIZE = 10000.0;
+
 // While dragging: moves the drag target to where the ray meets the plane
-// through the grab point facing the camera (and an end node's pin halfway
-// toward it). Otherwise: picks the node nearest the eye within pickRadius of
+// through the grab point facing the camera, kept within the drag box (and an
+// end node's pin halfway toward it). Otherwise: picks the node nearest the eye within pickRadius of
 // the ray, or none.
 void updatePickAndDrag(const Vec3& mouseRay);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <GL/freeglut_std.h>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "app/globals.h"
+#include "app/mouse_input.h"
 #include "app/picking.h"
 #include "sim/constants.h"
 
@@ -204,6 +208,87 @@ TEST_F(Dragging, EndNodePinHalvesTheRemainingDistanceEachPass) {
             EXPECT_NEAR(between.z, gap.z, 1e-9);
         }
     }
+}
+
+// What the display pass does with the cursor, for scripted input.
+void displayPass() {
+    updatePickAndDrag(computeMouseRay());
+}
+
+// Hovers where the end node shows; true when that picks it.
+bool hoverEnd(int end) {
+    double px, py;
+    projectToPixel(camera.eye, scene.positions[end], px, py);
+    if (!(std::fabs(px) < 32767.0 && std::fabs(py) < 32767.0))
+        return false;
+    onPassiveMotion(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    displayPass();
+    return scene.pickedIndex == end;
+}
+
+// Orbits to the camera, on a grid of angles, from which the end node lies
+// deepest ahead of the eye while a hover still picks it.
+bool orbitToSeeEndDeepest(int end) {
+    struct View {
+        double depth, theta, phi;
+    };
+    std::vector<View> views;
+    for (int i = 0; i < 315; ++i)
+        for (int j = 1; j < 314; ++j) {
+            setCamera(i * 0.02, j * 0.01);
+            Vec3 ahead = -camera.eye;
+            ahead.normalize();
+            views.push_back({dot(ahead, scene.positions[end] - camera.eye), i * 0.02, j * 0.01});
+        }
+    std::sort(views.begin(), views.end(),
+              [](const View& a, const View& b) { return a.depth > b.depth; });
+    for (const View& v : views) {
+        setCamera(v.theta, v.phi);
+        if (hoverEnd(end))
+            return true;
+    }
+    return false;
+}
+
+// Presses on the hovered end node, pulls the pointer to (x, y), holds it
+// there for some passes and lets go. X pointer positions are 16-bit, so x
+// and y stay within +-32767.
+void dragTo(int x, int y) {
+    onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, mouseX, mouseY);
+    ASSERT_TRUE(scene.dragging);
+    onMotion(x, y);
+    for (int pass = 0; pass < 80; ++pass)
+        displayPass();
+    onMouse(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+}
+
+// An end node dragged far off the window lands hundreds of units away; seen
+// again from where it lies deepest ahead of the eye, still in picking reach,
+// it is grabbed at that depth and dragged off the window once more, which
+// without a bound sends it some 45 times that depth away. With the bound no
+// drag target and no pin leaves the box.
+TEST_F(Picking, PinDraggedFarOffTheWindowAgainAndAgainStaysInTheDragBox) {
+    scene.initShape();
+    scene.dragging = false;
+    const int end = 0;
+    ASSERT_TRUE(orbitToSeeEndDeepest(end));
+    dragTo(9000, 300);
+    const double away = distance(scene.positions[end], camera.eye);
+    ASSERT_GT(away, 400.0) << "the first drag should land the pin far away";
+    ASSERT_LT(away, 1000.0) << "and still within picking reach";
+
+    for (int cycle = 0; cycle < 3 && orbitToSeeEndDeepest(end); ++cycle) {
+        dragTo(32767, 32767);
+        for (const Vec3& p : {scene.positions[end], scene.dragTarget}) {
+            EXPECT_LE(std::fabs(p.x), DRAG_BOX_HALF_SIZE) << "cycle " << cycle;
+            EXPECT_LE(std::fabs(p.y), DRAG_BOX_HALF_SIZE) << "cycle " << cycle;
+            EXPECT_LE(std::fabs(p.z), DRAG_BOX_HALF_SIZE) << "cycle " << cycle;
+        }
+    }
+    // The pin was held at the box's wall: the drags did reach it.
+    const Vec3& pin = scene.positions[end];
+    EXPECT_GT(std::max({std::fabs(pin.x), std::fabs(pin.y), std::fabs(pin.z)}),
+              0.99 * DRAG_BOX_HALF_SIZE);
 }
 
 } // namespace
