@@ -5,6 +5,7 @@
 
 #include "app/globals.h"
 #include "app/picking.h"
+#include "app/view.h"
 #include "render/lit_scene.h"
 
 void onDisplay() {
@@ -18,8 +19,8 @@ void onDisplay() {
     updatePickAndDrag(mouseRay);
 
     glEnable(GL_DEPTH_TEST);
-    // No reshape handling: the picture keeps its 800 x 600 at the lower left.
-    glViewport(0, 0, 800, 600);
+    // No reshape handling: the picture keeps its size at the lower left.
+    glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
     glPushMatrix();
     glLoadIdentity();
     camera.applyView();

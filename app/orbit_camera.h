@@ -2,11 +2,14 @@
 
 #include "sim/vec3.h"
 
+// The camera's distance from the origin; nothing changes it.
+constexpr double ORBIT_RADIUS = 80.0;
+
 // A camera on a sphere around the origin, looking at it with +Y up.
 struct OrbitCamera {
     double theta = 0.0; // azimuth about +Y, unbounded
     double phi = 0.0;   // polar angle from +Y, kept in [0.01, 3.14]
-    double radius = 80.0;
+    double radius = ORBIT_RADIUS;
     Vec3 eye{0.0, 0.0, 0.0};
 
     // Clamps phi (NaN included) and recomputes eye. No GL.

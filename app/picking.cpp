@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/globals.h"
+#include "app/view.h"
 #include "sim/constants.h"
 
 namespace {
@@ -70,11 +71,14 @@ void dragUpdate(const Vec3& mouseRay) {
 } // namespace
 
 Vec3 computeMouseRay() {
-    double k = std::tan(PI / 8) / 300;
-    Vec3 r(k * (mouseX - 400), k * (mouseY - 300), 1.0);
+    // Half the field of view in radians: PI * 0.125, exactly PI / 8.
+    const double halfFieldOfView = PI * (FIELD_OF_VIEW_DEGREES / 360.0);
+    // Slope of the ray per pixel from the centre.
+    double k = std::tan(halfFieldOfView) / (WINDOW_HEIGHT / 2);
+    Vec3 r(k * (mouseX - VIEW_CENTRE_X), k * (mouseY - VIEW_CENTRE_Y), 1.0);
     r.rotateX(camera.phi + PI / 2);
     r.rotateY(camera.theta);
-    r *= 80.0;
+    r *= camera.radius;
     return r;
 }
 

@@ -2,10 +2,10 @@
 
 #include "sim/vec3.h"
 
-// The ray from the eye through the cursor, reaching 80 units along the view
-// axis, so eye + ray lies on the plane through the origin facing the camera.
-// Reads mouseX, mouseY and the camera's angles. The view centre stays at
-// (400, 300) whatever size the window has.
+// The ray from the eye through the cursor, reaching the camera's radius along
+// the view axis, so eye + ray lies on the plane through the origin facing the
+// camera. Reads mouseX, mouseY and the camera. The view centre stays where
+// app/view.h puts it whatever size the window has.
 Vec3 computeMouseRay();
 
 // Half the side of the box round the origin that drag targets, and so the

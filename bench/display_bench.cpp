@@ -4,20 +4,22 @@
 
 #include "app/display.h"
 #include "app/globals.h"
+#include "app/startup_gl.h"
+#include "app/view.h"
 #include "headless_gl.h"
+#include "headless_swap.h"
 #include "image_fixtures.h"
-#include "program_gl_state.h"
 #include "sim/step.h"
 
 STRANDIX_SWAP_IS_FINISH
 
 namespace {
 
-// One display pass of the settled rope in an 800 x 600 software-rendered
+// One display pass of the settled rope in a window-sized software-rendered
 // context, the floor textured, the cursor over the rope (hover pick); the
 // swap replaced by waiting for the drawing to finish.
 void BM_DisplayPass(benchmark::State& state) {
-    HeadlessGL gl(800, 600);
+    HeadlessGL gl(WINDOW_WIDTH, WINDOW_HEIGHT);
     if (!gl.ok()) {
         state.SkipWithError(gl.why());
         return;
@@ -38,8 +40,8 @@ void BM_DisplayPass(benchmark::State& state) {
         return;
     }
     camera.updateEye();
-    mouseX = 400;
-    mouseY = 330;
+    mouseX = VIEW_CENTRE_X;
+    mouseY = VIEW_CENTRE_Y + 30;
     for (auto _ : state)
         onDisplay();
 }

@@ -13,8 +13,10 @@
 
 #include "app/display.h"
 #include "app/globals.h"
+#include "app/startup_gl.h"
+#include "app/view.h"
 #include "headless_gl.h"
-#include "program_gl_state.h"
+#include "headless_swap.h"
 #include "sim/step.h"
 
 STRANDIX_SWAP_IS_FINISH
@@ -155,7 +157,7 @@ TEST(NoAllocation, HundredFramesOfSimulation) {
 }
 
 TEST(NoAllocation, HundredFramesOfSimulationAndDrawing) {
-    HeadlessGL gl(800, 600);
+    HeadlessGL gl(WINDOW_WIDTH, WINDOW_HEIGHT);
     ASSERT_TRUE(gl.ok()) << gl.why();
     setStartupGlState();
     scene.initShape();

@@ -8,6 +8,7 @@
 #include "app/display.h"
 #include "app/globals.h"
 #include "app/picking.h"
+#include "app/view.h"
 #include "gl_recorder.h"
 #include "render/scene_draw.h"
 #include "sim/constants.h"
@@ -60,8 +61,8 @@ TEST_F(DisplayPass, PicksThenDrawsInOrderAndEndsWithTheCursorDot) {
     for (int i = 0; i < NODE_COUNT; ++i)
         if (i != 64)
             scene.positions[i].z += 10.0;
-    mouseX = 400;
-    mouseY = 300;
+    mouseX = VIEW_CENTRE_X;
+    mouseY = VIEW_CENTRE_Y;
     const Vec3 eye = camera.eye;
     onDisplay();
 
@@ -73,7 +74,7 @@ TEST_F(DisplayPass, PicksThenDrawsInOrderAndEndsWithTheCursorDot) {
     const std::vector<Call> want = {
         {"glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}},
         {"glEnable", {GL_DEPTH_TEST}},
-        {"glViewport", {0, 0, 800, 600}},
+        {"glViewport", {0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}},
         {"glPushMatrix", {}},
         {"glLoadIdentity", {}},
         {"gluLookAt", lookAt},

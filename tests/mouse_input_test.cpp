@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "app/mouse_input.h"
+#include "app/orbit_camera.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ TEST(OrbitCamera, EyeSitsOnTheSphere) {
     OrbitCamera cam;
     cam.updateEye();
     EXPECT_NEAR(cam.eye.x, 0.0, 1e-12);
-    EXPECT_NEAR(cam.eye.y, 80.0 * std::cos(0.01), 1e-12);
-    EXPECT_NEAR(cam.eye.z, 80.0 * std::sin(0.01), 1e-12);
+    EXPECT_NEAR(cam.eye.y, ORBIT_RADIUS * std::cos(0.01), 1e-12);
+    EXPECT_NEAR(cam.eye.z, ORBIT_RADIUS * std::sin(0.01), 1e-12);
     cam.theta = 1.5707963267948966;
     cam.phi = 1.5707963267948966;
     cam.updateEye();
-    EXPECT_NEAR(cam.eye.x, 80.0, 1e-12);
+    EXPECT_NEAR(cam.eye.x, ORBIT_RADIUS, 1e-12);
     EXPECT_NEAR(cam.eye.y, 0.0, 1e-12);
     EXPECT_NEAR(cam.eye.z, 0.0, 1e-12);
 }

@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/mouse_input.h"
 #include "app/picking.h"
+#include "app/view.h"
 #include "sim/constants.h"
 
 namespace {
@@ -20,8 +21,8 @@ void setCamera(double theta, double phi) {
 }
 
 // Window pixel (origin top left) at which a world point shows through the
-// 45-degree, 4/3 perspective of an 800 x 600 view looking from the eye at the
-// origin with +Y up.
+// perspective projection of the window's view, looking from the eye at the
+// origin with +Y up: what gluPerspective and gluLookAt make of a point.
 void projectToPixel(const Vec3& eye, const Vec3& p, double& px, double& py) {
     Vec3 f = -eye;
     f.normalize();
@@ -30,14 +31,20 @@ void projectToPixel(const Vec3& eye, const Vec3& p, double& px, double& py) {
     Vec3 u = cross(s, f);
     Vec3 d = p - eye;
     double depth = dot(f, d);
-    double focal = 1.0 / std::tan(22.5 * 3.141592653589793 / 180.0);
-    px = 400.0 + 400.0 * (dot(s, d) / depth) * focal / (4.0 / 3.0);
-    py = 300.0 - 300.0 * (dot(u, d) / depth) * focal;
+    const double halfWidth = WINDOW_WIDTH / 2.0, halfHeight = WINDOW_HEIGHT / 2.0;
+    const double aspect = double(WINDOW_WIDTH) / WINDOW_HEIGHT;
+    double focal = 1.0 / std::tan(FIELD_OF_VIEW_DEGREES / 2.0 * 3.141592653589793 / 180.0);
+    px = halfWidth + halfWidth * (dot(s, d) / depth) * focal / aspect;
+    py = halfHeight - halfHeight * (dot(u, d) / depth) * focal;
 }
 
 TEST(MouseRay, CursorPointShowsUnderTheCursorForAnyCamera) {
     const double cameras[][2] = {{0.0, 0.01}, {0.7, 1.2}, {-2.0, 2.5}, {5.0, 3.14}, {9.0, 0.4}};
-    const int cursors[][2] = {{400, 300}, {0, 0}, {799, 599}, {123, 456}, {650, 40}};
+    const int cursors[][2] = {{VIEW_CENTRE_X, VIEW_CENTRE_Y},
+                              {0, 0},
+                              {WINDOW_WIDTH - 1, WINDOW_HEIGHT - 1},
+                              {123, 456},
+                              {650, 40}};
     for (const auto& c : cameras) {
         setCamera(c[0], c[1]);
         for (const auto& m : cursors) {
@@ -45,15 +52,16 @@ TEST(MouseRay, CursorPointShowsUnderTheCursorForAnyCamera) {
             mouseY = m[1];
             Vec3 ray = computeMouseRay();
             Vec3 point = camera.eye + ray;
-            // 80 along the view axis: the point lies on the plane through the origin.
+            // The camera's radius along the view axis: the point lies on the
+            // plane through the origin.
             Vec3 view = -camera.eye;
             view.normalize();
-            EXPECT_NEAR(dot(ray, view), 80.0, 1e-9);
+            EXPECT_NEAR(dot(ray, view), ORBIT_RADIUS, 1e-9);
             double px, py;
             projectToPixel(camera.eye, point, px, py);
             EXPECT_NEAR(px, m[0], 1e-6) << c[0] << " " << c[1];
             EXPECT_NEAR(py, m[1], 1e-6) << c[0] << " " << c[1];
-            if (m[0] == 400 && m[1] == 300) {
+            if (m[0] == VIEW_CENTRE_X && m[1] == VIEW_CENTRE_Y) {
                 EXPECT_NEAR(point.x, 0.0, 1e-12);
                 EXPECT_NEAR(point.y, 0.0, 1e-12);
                 EXPECT_NEAR(point.z, 0.0, 1e-12);
@@ -127,7 +135,7 @@ TEST_F(Picking, HoverPicksTheNodeNearestTheEyeWithinReach) {
 TEST_F(Picking, CursorAwayFromTheRopePicksNothingAndKeepsTheGrab) {
     scene.initShape(); // the straight start rope along x at height 0
     setCamera(0.0, 0.01);
-    mouseX = 400;
+    mouseX = VIEW_CENTRE_X;
     mouseY = 50; // far up the screen: toward -z, away from the rope
     scene.pickedIndex = 7;
     scene.grabPoint = Vec3(1.0, 2.0, 3.0);
@@ -137,7 +145,7 @@ TEST_F(Picking, CursorAwayFromTheRopePicksNothingAndKeepsTheGrab) {
     EXPECT_EQ(scene.grabPoint.y, 2.0);
     EXPECT_EQ(scene.dragTarget.z, 6.0);
 
-    mouseY = 300; // straight down onto node 64 at the origin
+    mouseY = VIEW_CENTRE_Y; // straight down onto node 64 at the origin
     updatePickAndDrag(computeMouseRay());
     EXPECT_EQ(scene.pickedIndex, 64);
 }

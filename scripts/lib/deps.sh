@@ -12,12 +12,18 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# What building the program needs.
-BUILD_PACKAGES=(cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev
-    libpng-dev libjpeg62-turbo-dev libx11-dev)
-# What running it in a virtual X server and checking screenshots needs.
-X_PACKAGES=(xvfb xauth xdotool x11-apps imagemagick)
-# What the tests need on top.
-TEST_PACKAGES=(libgtest-dev clang libclang-rt-14-dev valgrind qemu-user)
-# What the benchmarks need on top (scripts/bench).
-BENCH_PACKAGES=(libbenchmark-dev python3)
+# What building the program needs (every script).
+BUILD_PACKAGES=(cmake make g++ pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev libpng-dev
+    libjpeg62-turbo-dev)
+# What running it in a virtual X server and taking screenshots needs
+# (scripts/demo without a display, and the end-to-end tests).
+X_PACKAGES=(xvfb xdotool imagemagick)
+# What the helpers shared by the tests and the benchmarks need: a GL context
+# through EGL, and zlib for the image writers' checksums.
+SUPPORT_PACKAGES=(libegl-dev zlib1g-dev)
+# What the tests need on top: GoogleTest, Xlib for the window closer, valgrind
+# for the memcheck run, qemu to run the bit-identity tests on older CPUs.
+TEST_PACKAGES=(libgtest-dev libx11-dev valgrind qemu-user)
+# What building the benchmarks needs (scripts/test compiles them, scripts/bench
+# runs them).
+BENCH_PACKAGES=(libbenchmark-dev)

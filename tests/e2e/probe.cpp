@@ -1,8 +1,9 @@
 // Reads the end-to-end screenshots and answers questions about them, and
 // projects world points to window pixels for a camera. The projection is
-// written out here from the view's definition (camera on a sphere of radius
-// 80 looking at the origin, +Y up, 45-degree 4/3 perspective, 800 x 600), not
-// taken from the program, so that the tests check the program against it.
+// written out here from the view's definition (camera on a sphere looking at
+// the origin, +Y up, a perspective of the window's shape), not taken from the
+// program, so that the tests check the program against it; only the numbers
+// (window size, field of view, camera radius) come from the program's headers.
 //
 //   probe project THETA PHI X Y Z          -> "PX PY" (pixels from the top left)
 //   probe pixel FILE X Y                   -> "R G B"
@@ -22,6 +23,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "app/orbit_camera.h"
+#include "app/view.h"
 
 namespace {
 
@@ -85,16 +89,19 @@ V unit(V a) {
 }
 
 int project(double theta, double phi, V p) {
-    V eye{80 * std::sin(phi) * std::sin(theta), 80 * std::cos(phi),
-          80 * std::sin(phi) * std::cos(theta)};
+    const double r = ORBIT_RADIUS;
+    V eye{r * std::sin(phi) * std::sin(theta), r * std::cos(phi),
+          r * std::sin(phi) * std::cos(theta)};
     V f = unit(sub({0, 0, 0}, eye));
     V s = unit(crossv(f, {0, 1, 0}));
     V u = crossv(s, f);
     V d = sub(p, eye);
     double depth = dotv(f, d);
-    double focal = 1.0 / std::tan(22.5 * 3.141592653589793 / 180.0);
-    double px = 400.0 + 400.0 * dotv(s, d) / depth * focal / (4.0 / 3.0);
-    double py = 300.0 - 300.0 * dotv(u, d) / depth * focal;
+    const double halfWidth = WINDOW_WIDTH / 2.0, halfHeight = WINDOW_HEIGHT / 2.0;
+    const double aspect = double(WINDOW_WIDTH) / WINDOW_HEIGHT;
+    double focal = 1.0 / std::tan(FIELD_OF_VIEW_DEGREES / 2.0 * 3.141592653589793 / 180.0);
+    double px = halfWidth + halfWidth * dotv(s, d) / depth * focal / aspect;
+    double py = halfHeight - halfHeight * dotv(u, d) / depth * focal;
     std::printf("%.2f %.2f\n", px, py);
     return 0;
 }

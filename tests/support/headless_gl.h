@@ -4,7 +4,7 @@
 // surfaceless platform, drawing into a pbuffer of the given size.
 class HeadlessGL {
   public:
-    HeadlessGL(int width = 800, int height = 600);
+    HeadlessGL(int width, int height);
     ~HeadlessGL();
     HeadlessGL(const HeadlessGL&) = delete;
     HeadlessGL& operator=(const HeadlessGL&) = delete;
