@@ -1,6 +1,3 @@
-# The reader tests write PNG chunks with their own checksums.
-find_package(ZLIB REQUIRED)
-
 add_executable(texture_tests
   texture_test_gl.cpp
   texture_object_test.cpp
