@@ -24,6 +24,8 @@ SUPPORT_PACKAGES=(libegl-dev zlib1g-dev)
 # What the tests need on top: GoogleTest, Xlib for the window closer, valgrind
 # for the memcheck run, qemu to run the bit-identity tests on older CPUs.
 TEST_PACKAGES=(libgtest-dev libx11-dev valgrind qemu-user)
+# What the toolchain matrix needs on top (scripts/matrix): the other compiler.
+MATRIX_PACKAGES=(libgtest-dev clang)
 # What building the benchmarks needs (scripts/test compiles them, scripts/bench
 # runs them).
 BENCH_PACKAGES=(libbenchmark-dev)

@@ -1,0 +1,23 @@
+# Fails when an object file contains a fused multiply-add instruction
+# (vfmadd*, vfmsub*, vfnmadd*, vfnmsub*, vfmaddsub*, vfmsubadd*).
+# -DOBJDUMP=path -DOBJECTS=a.o|b.o|... -DEXEMPT=regex (objects let through)
+string(REPLACE "|" ";" objects "${OBJECTS}")
+set(found "")
+foreach(object IN LISTS objects)
+  if(EXEMPT AND object MATCHES "${EXEMPT}")
+    continue()
+  endif()
+  execute_process(COMMAND ${OBJDUMP} -d --no-show-raw-insn ${object}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} failed on ${object}")
+  endif()
+  string(REGEX MATCHALL "[^\n]*\tvfn?m(add|sub)[^\n]*" fused "${listing}")
+  if(fused)
+    string(REPLACE ";" "\n" fused "${fused}")
+    string(APPEND found "${object}:\n${fused}\n")
+  endif()
+endforeach()
+if(found)
+  message(FATAL_ERROR "Fused multiply-add in code that must round every step:\n${found}")
+endif()

@@ -1,0 +1,25 @@
+# Scripted sessions through the program's input path and idle step, hashed
+# at fixed frames and compared with the values kept in golden/.
+add_library(golden_sessions STATIC golden/sessions.cpp)
+target_include_directories(golden_sessions PUBLIC golden)
+target_link_libraries(golden_sessions PUBLIC strandix_input rope_fixtures)
+
+add_executable(golden_tests golden/golden_test.cpp)
+target_link_libraries(golden_tests PRIVATE golden_sessions GTest::gtest_main)
+target_compile_definitions(golden_tests PRIVATE
+  GOLDEN_STATE_HASHES="${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt")
+gtest_discover_tests(golden_tests PROPERTIES LABELS golden)
+
+# Prints the hashes in the kept file's format (scripts/golden-update).
+add_executable(print_state_hashes golden/print_state_hashes.cpp)
+target_link_libraries(print_state_hashes PRIVATE golden_sessions)
+
+# The program's own path on emulated CPUs, where dispatch picks AVX2 and the
+# portable level for real. A CPU without FMA also gets glibc's other sin, cos
+# and tan, so there only the session without input must hold.
+if(NOT STRANDIX_SANITIZE)
+  add_emulated_cpu_test(golden_tests_on_Haswell Haswell AVX2 golden_tests
+    --gtest_filter=*ProgramPath*)
+  add_emulated_cpu_test(golden_tests_on_Nehalem Nehalem portable golden_tests
+    --gtest_filter=*ProgramPath*/still)
+endif()

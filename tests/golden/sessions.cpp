@@ -1,0 +1,205 @@
+#include "sessions.h"
+
+#include <GL/freeglut_std.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/globals.h"
+#include "app/mouse_input.h"
+#include "app/picking.h"
+#include "app/state_hash.h"
+#include "sim/constants.h"
+
+namespace {
+
+using Events = std::vector<SessionEvent>;
+
+void add(Events& events, int frame, SessionEvent::Kind kind, int x, int y, int button = 0) {
+    events.push_back({frame, kind, button, x, y});
+}
+
+// Cursor motion from (x0, y0) to (x1, y1) in `count` equal steps, one a frame.
+void motionSteps(Events& events, SessionEvent::Kind kind, int firstFrame, int count, int x0, int y0,
+                 int x1, int y1) {
+    for (int k = 1; k <= count; ++k)
+        add(events, firstFrame + k - 1, kind, x0 + (x1 - x0) * k / count,
+            y0 + (y1 - y0) * k / count);
+}
+
+// Right drag from (x, y) up by dy pixels over `count` frames: from the first
+// view, almost straight above, toward a view from the side.
+int orbitUp(Events& events, int frame, int x, int y, int dy, int count) {
+    add(events, frame, SessionEvent::Press, x, y, GLUT_RIGHT_BUTTON);
+    motionSteps(events, SessionEvent::Motion, frame + 1, count, x, y, x, y - dy);
+    add(events, frame + count + 1, SessionEvent::Release, x, y - dy, GLUT_RIGHT_BUTTON);
+    return frame + count + 2;
+}
+
+// Hover a node, press the left button, drag in steps, release: the node
+// (checked) is what the hover picked at (x, y).
+int leftDrag(Events& events, int frame, int node, int x, int y, int x1, int y1, int count,
+             int hold) {
+    add(events, frame, SessionEvent::Passive, x, y);
+    add(events, frame + 1, SessionEvent::Press, x, y, GLUT_LEFT_BUTTON);
+    add(events, frame + 1, SessionEvent::ExpectDrag, node, 0);
+    motionSteps(events, SessionEvent::Motion, frame + 2, count, x, y, x1, y1);
+    const int release = frame + 2 + count + hold;
+    add(events, release, SessionEvent::Release, x1, y1, GLUT_LEFT_BUTTON);
+    return release + 1;
+}
+
+std::vector<Session> makeSessions() {
+    std::vector<Session> sessions;
+
+    // The rope left alone: only +, -, *, / and square roots, so the same on
+    // every CPU and in every C library.
+    sessions.push_back({"still", 3000, {1, 10, 100, 500, 1000, 2000, 3000}, {}});
+
+    // Node 64, in the middle of the hanging rope, pulled up and sideways in
+    // 300 steps, held for 1,000 frames, let go; the cursor then wanders off.
+    {
+        Events e;
+        int f = leftDrag(e, 200, 64, 394, 304, 694, 154, 300, 1000);
+        motionSteps(e, SessionEvent::Passive, f + 100, 50, 694, 154, 300, 500);
+        sessions.push_back({"interior-drag", 3200, {200, 400, 800, 1500, 2000, 3200}, e});
+    }
+
+    // Seen from the side: the pin of node 0 carried up and out, then the
+    // pin of node 127 pulled down below the floor and left there.
+    {
+        Events e;
+        int f = orbitUp(e, 100, 400, 500, 280, 30);
+        f = leftDrag(e, f + 50, 0, 290, 290, 150, 200, 100, 100);
+        f = leftDrag(e, f + 300, 127, 521, 302, 600, 590, 150, 200);
+        sessions.push_back({"end-drags", 3000, {200, 500, 900, 1200, 2000, 3000}, e});
+    }
+
+    // Node 64 held while the right button orbits the camera: the drag plane
+    // turns with the view at every step.
+    {
+        Events e;
+        add(e, 200, SessionEvent::Passive, 394, 304);
+        add(e, 201, SessionEvent::Press, 394, 304, GLUT_LEFT_BUTTON);
+        add(e, 201, SessionEvent::ExpectDrag, 64, 0);
+        add(e, 202, SessionEvent::Press, 394, 304, GLUT_RIGHT_BUTTON);
+        motionSteps(e, SessionEvent::Motion, 203, 200, 394, 304, 594, 104);
+        add(e, 403, SessionEvent::Release, 594, 104, GLUT_RIGHT_BUTTON);
+        add(e, 700, SessionEvent::Release, 594, 104, GLUT_LEFT_BUTTON);
+        sessions.push_back({"orbit-drag", 3000, {250, 403, 700, 1500, 3000}, e});
+    }
+    return sessions;
+}
+
+// The globals as main() leaves them before the main loop starts.
+void startState() {
+    scene.initShape();
+    scene.pickedIndex = -1;
+    scene.dragging = false;
+    scene.grabPoint = Vec3(0.0, 0.0, 0.0);
+    scene.dragTarget = Vec3(0.0, 0.0, 0.0);
+    scene.collisionCache = SelfCollisionCache{};
+    camera = OrbitCamera{};
+    camera.updateEye();
+    lastDragX = -1000;
+    lastDragY = 0;
+    mouseX = 0;
+    mouseY = 0;
+    orbiting = 0;
+    passSign = 1;
+    frameCount = 0;
+}
+
+void deliver(const SessionEvent& e) {
+    switch (e.kind) {
+    case SessionEvent::Press:
+        onMouse(e.button, GLUT_DOWN, e.x, e.y);
+        break;
+    case SessionEvent::Release:
+        onMouse(e.button, GLUT_UP, e.x, e.y);
+        break;
+    case SessionEvent::Motion:
+        onMotion(e.x, e.y);
+        break;
+    case SessionEvent::Passive:
+        onPassiveMotion(e.x, e.y);
+        break;
+    case SessionEvent::ExpectDrag:
+        break;
+    }
+}
+
+std::vector<StateCheck> run(const Session& session, const SubstepPasses* passes,
+                            std::string& error) {
+    startState();
+    std::vector<StateCheck> checks;
+    size_t next = 0;
+    for (int frame = 0; frame < session.frames; ++frame) {
+        const size_t first = next;
+        while (next < session.events.size() && session.events[next].frame == frame)
+            deliver(session.events[next++]);
+        // What the display pass does before it draws.
+        const Vec3 mouseRay = computeMouseRay();
+        updatePickAndDrag(mouseRay);
+        for (size_t k = first; k < next; ++k) {
+            const SessionEvent& e = session.events[k];
+            if (e.kind == SessionEvent::ExpectDrag && error.empty() &&
+                !(scene.dragging && scene.pickedIndex == e.x)) {
+                error = session.name + ": frame " + std::to_string(frame) + " drags node " +
+                        std::to_string(scene.dragging ? scene.pickedIndex : -1) + ", not " +
+                        std::to_string(e.x);
+            }
+        }
+        // The idle step.
+        if (passes)
+            advanceFrame(scene, passSign, frameCount, *passes);
+        else
+            advanceFrame(scene, passSign, frameCount);
+        for (int checked : session.checkedFrames)
+            if (checked == frame + 1)
+                checks.push_back({session.name, checked, stateHash(scene, camera.eye)});
+    }
+    return checks;
+}
+
+} // namespace
+
+const std::vector<Session>& goldenSessions() {
+    static const std::vector<Session> sessions = makeSessions();
+    return sessions;
+}
+
+std::vector<StateCheck> runSession(const Session& session, std::string& error) {
+    return run(session, nullptr, error);
+}
+
+std::vector<StateCheck> runSession(const Session& session, const SubstepPasses& passes,
+                                   std::string& error) {
+    return run(session, &passes, error);
+}
+
+std::vector<StateCheck> readStateChecks(const std::string& path) {
+    std::vector<StateCheck> checks;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        StateCheck check;
+        std::string hash;
+        if (fields >> check.session >> check.frame >> hash) {
+            check.hash = std::stoull(hash, nullptr, 16);
+            checks.push_back(check);
+        }
+    }
+    return checks;
+}
+
+std::string formatStateCheck(const StateCheck& check) {
+    char hash[32];
+    std::snprintf(hash, sizeof hash, "0x%016" PRIx64, check.hash);
+    return check.session + " " + std::to_string(check.frame) + " " + hash;
+}
