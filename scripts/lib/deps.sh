@@ -25,7 +25,7 @@ SUPPORT_PACKAGES=(libegl-dev zlib1g-dev)
 # for the memcheck run, qemu to run the bit-identity tests on older CPUs.
 TEST_PACKAGES=(libgtest-dev libx11-dev valgrind qemu-user)
 # What the toolchain matrix needs on top (scripts/matrix): the other compiler.
-MATRIX_PACKAGES=(libgtest-dev clang)
+MATRIX_PACKAGES=(clang)
 # What building the benchmarks needs (scripts/test compiles them, scripts/bench
 # runs them).
 BENCH_PACKAGES=(libbenchmark-dev)
