@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "app/display.h"
@@ -30,6 +31,10 @@ std::vector<double> asSent(const Vec3& v) {
                            static_cast<float>(v.z)};
     return {f[0], f[1], f[2]};
 }
+double asSent(double v) {
+    volatile float f = static_cast<float>(v);
+    return f;
+}
 
 class DisplayPass : public ::testing::Test {
   protected:
@@ -55,7 +60,17 @@ class DisplayPass : public ::testing::Test {
     }
 };
 
-TEST_F(DisplayPass, PicksThenDrawsInOrderAndEndsWithTheCursorDot) {
+// Where each call lies in the recorded pass: the first one named so (with these
+// arguments, when given) at or after `from`; the pass's length when none is.
+size_t indexOf(const std::string& name, const std::vector<double>& args = {}, size_t from = 0) {
+    const std::vector<GlCall>& calls = glCalls();
+    for (size_t i = from; i < calls.size(); ++i)
+        if (calls[i].name == name && (args.empty() || calls[i].args == args))
+            return i;
+    return calls.size();
+}
+
+TEST_F(DisplayPass, PicksBeforeDrawingAndRunsTheStagesInOrder) {
     // The view's centre shows the origin, where node 64 lies; the rest of the
     // rope is moved well away from that line of sight.
     for (int i = 0; i < NODE_COUNT; ++i)
@@ -65,50 +80,53 @@ TEST_F(DisplayPass, PicksThenDrawsInOrderAndEndsWithTheCursorDot) {
     mouseY = VIEW_CENTRE_Y;
     const Vec3 eye = camera.eye;
     onDisplay();
+    const std::vector<GlCall>& calls = glCalls();
+    ASSERT_FALSE(calls.empty());
 
-    struct Call {
-        const char* name;
-        std::vector<double> args;
-    };
+    // The pick is made from this frame's cursor before anything is drawn: the
+    // scene is drawn with node 64 already picked.
+    EXPECT_EQ(only("drawRopeScene").args[3], 64.0);
+
+    // Cleared first, swapped last.
+    EXPECT_EQ(calls.front().name, "glClear");
+    EXPECT_EQ(calls.front().args, (std::vector<double>{GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}));
+    EXPECT_EQ(calls.back().name, "glutSwapBuffers");
+
+    // The scene: depth-tested, in the whole picture, under the camera's view
+    // alone, the light placed under that view before the scene is drawn.
     const std::vector<double> lookAt = {eye.x, eye.y, eye.z, 0, 0, 0, 0, 1, 0};
-    const std::vector<Call> want = {
-        {"glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}},
-        {"glEnable", {GL_DEPTH_TEST}},
-        {"glViewport", {0, 0, WINDOW_WIDTH, WINDOW_HEIGHT}},
-        {"glPushMatrix", {}},
-        {"glLoadIdentity", {}},
-        {"gluLookAt", lookAt},
-        {"glShadeModel", {GL_SMOOTH}},
-        {"glLightfv", {GL_LIGHT0, GL_POSITION, 120, 30, 50, 1}},
-        {"glEnable", {GL_LIGHT0}},
-        {"glEnable", {GL_LIGHTING}},
-        {"glEnable", {GL_LINE_SMOOTH}},
-        {"glEnable", {GL_BLEND}},
-        {"glBlendFunc", {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}},
-        {"drawRopeScene", {120, 30, 50, 64}}, // this pass's pick is already made
-        {"glPopMatrix", {}},
-        {"glDisable", {GL_DEPTH_TEST}},
-        {"glPushMatrix", {}},
-        {"glLoadIdentity", {}},
-        {"gluLookAt", lookAt},
-        {"glDisable", {GL_LIGHTING}},
-        {"glPointSize", {5}},
-        {"glEnable", {GL_POINT_SMOOTH}},
-        {"glBegin", {GL_POINTS}},
-        {"glColor4f", {0, 1, 0, 0.5f}},
-        {"glVertex3f", {0, 0, 0}},
-        {"glEnd", {}},
-        {"glPopMatrix", {}},
-        {"glutSwapBuffers", {}},
-    };
-    const std::vector<GlCall>& got = glCalls();
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < want.size(); ++i) {
-        EXPECT_EQ(got[i].name, want[i].name) << "call " << i;
-        ASSERT_EQ(got[i].args.size(), want[i].args.size()) << want[i].name;
-        for (size_t j = 0; j < want[i].args.size(); ++j)
-            EXPECT_NEAR(got[i].args[j], want[i].args[j], 1e-12) << want[i].name << " arg " << j;
-    }
+    const size_t depthOn = indexOf("glEnable", {GL_DEPTH_TEST});
+    const size_t viewport = indexOf("glViewport", {0, 0, WINDOW_WIDTH, WINDOW_HEIGHT});
+    const size_t push = indexOf("glPushMatrix");
+    const size_t identity = indexOf("glLoadIdentity", {}, push);
+    const size_t view = indexOf("gluLookAt", lookAt, identity);
+    const size_t light = indexOf("glLightfv");
+    const size_t scenePass = indexOf("drawRopeScene");
+    const size_t pop = indexOf("glPopMatrix", {}, scenePass);
+    EXPECT_LT(depthOn, viewport);
+    EXPECT_LT(viewport, push);
+    EXPECT_EQ(identity, push + 1);
+    EXPECT_EQ(view, identity + 1);
+    EXPECT_LT(view, light);
+    EXPECT_LT(light, scenePass);
+    EXPECT_LT(scenePass, pop);
+
+    // Then the cursor dot over everything: depth test off, under the same view
+    // set afresh, unlit, one green point, before the swap.
+    const size_t depthOff = indexOf("glDisable", {GL_DEPTH_TEST}, pop);
+    const size_t dotView = indexOf("gluLookAt", lookAt, depthOff);
+    const size_t dot = indexOf("glBegin", {GL_POINTS}, dotView);
+    const size_t unlit = indexOf("glDisable", {GL_LIGHTING}, dotView);
+    EXPECT_LT(depthOff, dotView);
+    EXPECT_LT(unlit, dot);
+    ASSERT_LT(dot, calls.size());
+    const std::vector<GlPrimitive> prims = glPrimitives();
+    ASSERT_EQ(prims.size(), 1u);
+    EXPECT_EQ(prims[0].color, (std::vector<double>{0, 1, 0, 0.5f}));
+    EXPECT_EQ(prims[0].pointSize, 5.0);
+    EXPECT_TRUE(prims[0].enabled(GL_POINT_SMOOTH));
+    EXPECT_EQ(prims[0].vertices.size(), 1u);
+    EXPECT_LT(indexOf("glPopMatrix", {}, dot), calls.size() - 1);
 }
 
 TEST_F(DisplayPass, CursorDotSitsAtEyePlusMouseRay) {
@@ -128,10 +146,13 @@ TEST_F(DisplayPass, ShadowsAreCastFromExactlyThePointThatLightsTheTube) {
         onDisplay();
         const GlCall& light = only("glLightfv");
         const GlCall& draw = only("drawRopeScene");
-        // Circling at height 30 around x = 20, z = 50, 100 away, 0.01 radian a frame.
-        EXPECT_NEAR(light.args[2], 100.0 * std::cos(0.01 * frames) + 20.0, 1e-4) << frames;
+        // Circling at height 30 around x = 20, z = 50, 100 away, 0.01 radian a
+        // frame: GL gets those values rounded once to single precision.
+        EXPECT_EQ(light.args[0], GL_LIGHT0);
+        EXPECT_EQ(light.args[1], GL_POSITION);
+        EXPECT_EQ(light.args[2], asSent(100.0 * std::cos(0.01 * frames) + 20.0)) << frames;
         EXPECT_EQ(light.args[3], 30.0);
-        EXPECT_NEAR(light.args[4], 100.0 * std::sin(0.01 * frames) + 50.0, 1e-4) << frames;
+        EXPECT_EQ(light.args[4], asSent(100.0 * std::sin(0.01 * frames) + 50.0)) << frames;
         EXPECT_EQ(light.args[5], 1.0); // positional
         // The scene gets the single-precision position GL lights with, bit for bit.
         EXPECT_EQ(draw.args[0], light.args[2]) << frames;

@@ -3,11 +3,6 @@ find_package(X11 REQUIRED)
 add_executable(close_window e2e/close_window.cpp)
 target_link_libraries(close_window PRIVATE X11::X11)
 
-add_test(NAME e2e_smoke
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/smoke.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_smoke PROPERTIES TIMEOUT 120 LABELS e2e)
-
 # Random input against the sanitizer build of the program.
 if(STRANDIX_SANITIZE)
   add_test(NAME e2e_soak
@@ -28,7 +23,7 @@ endif()
 add_executable(e2e_probe e2e/probe.cpp)
 target_link_libraries(e2e_probe PRIVATE PNG::PNG)
 
-# The floor with and without its image file, in the real program.
+# The real program's window, and its floor with and without its image file.
 add_test(NAME e2e_floor_texture
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/floor_texture.sh $<TARGET_FILE:strandix>
     $<TARGET_FILE:close_window> $<TARGET_FILE:e2e_probe> ${CMAKE_BINARY_DIR}/tex_tile.png

@@ -107,7 +107,10 @@ TEST_F(MouseInput, RightReleaseWithoutAPressInTheWindowIsIgnored) {
 TEST_F(MouseInput, LeftPressDragsOnlyAPickedNode) {
     onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 10);
     EXPECT_FALSE(scene.dragging);
-    scene.pickedIndex = 5; // the button is still down: no drag until pressed again
+    // A node comes under the cursor while the button is held: no drag until
+    // the button is pressed again.
+    scene.pickedIndex = 5;
+    onMotion(12, 12);
     EXPECT_FALSE(scene.dragging);
     onMouse(GLUT_LEFT_BUTTON, GLUT_UP, 10, 10);
     onMouse(GLUT_LEFT_BUTTON, GLUT_DOWN, 10, 10);

@@ -97,71 +97,78 @@ class SceneDraw : public ::testing::Test {
     }
 };
 
+// What decides the picture: the stages in order (floor, shadows, tube, end
+// markers, highlight), each drawn with its own state, whatever the calls that
+// set it.
 TEST_F(SceneDraw, StagesRunInOrderWithTheirState) {
-    struct Call {
-        const char* name;
-        std::vector<double> args;
-    };
-    const std::vector<Call> common = {
-        {"glBindTexture", {GL_TEXTURE_2D, 7}},
-        {"glEnable", {GL_TEXTURE_2D}},
-        {"glDisable", {GL_DEPTH_TEST}},
-        {"glDisable", {GL_LIGHTING}},
-        {"glColor3f", {0.95f, 1.0f, 0.9f}},
-        {"glDisable", {GL_TEXTURE_2D}},
-        {"glEnable", {GL_DEPTH_TEST}},
-        {"glColor4f", {0.0f, 0.0f, 0.0f, 0.5f}},
-        {"glEnable", {GL_DEPTH_TEST}},
-        {"glEnable", {GL_LIGHTING}},
-        {"glColor4f", {1.0f, 0.0f, 0.0f, 0.5f}},
-        {"glDisable", {GL_LIGHTING}},
-        {"glPointSize", {5.0f}},
-        {"glEnable", {GL_POINT_SMOOTH}},
-        {"glEnable", {GL_LINE_SMOOTH}},
-    };
-    const std::vector<Call> highlight = {
-        {"glDisable", {GL_DEPTH_TEST}},
-        {"glColor4f", {0.0f, 0.0f, 1.0f, 0.5f}},
-        {"glPointSize", {10.0f}},
-        {"glEnable", {GL_POINT_SMOOTH}},
-    };
     scene.floorTexture.glName = 7;
     scene.positions[33].y = -3.0;
+    const std::vector<double> halfBlack = {0.0, 0.0, 0.0, 0.5f};
+    const std::vector<double> halfRed = {1.0, 0.0, 0.0, 0.5f};
+    const std::vector<double> halfBlue = {0.0, 0.0, 1.0, 0.5f};
 
     for (int picked : {-1, 33}) {
+        SCOPED_TRACE(::testing::Message() << "picked " << picked);
         scene.pickedIndex = picked;
         std::vector<GlPrimitive> prims = draw(Vec3(120.0, 30.0, 50.0));
-        std::vector<Call> want = common;
-        if (picked >= 0)
-            want.insert(want.end(), highlight.begin(), highlight.end());
+        ASSERT_EQ(prims.size(), picked >= 0 ? 254u : 253u);
 
-        std::vector<GlCall> state = glStateCalls();
-        ASSERT_EQ(state.size(), want.size()) << picked;
-        for (size_t i = 0; i < want.size(); ++i) {
-            EXPECT_EQ(state[i].name, want[i].name) << "call " << i;
-            EXPECT_EQ(state[i].args, want[i].args) << "call " << i << " " << want[i].name;
+        // The floor first, textured with the scene's image, unlit, and with no
+        // depth test, so it hides none of the shadows drawn after it.
+        const GlPrimitive& floor = prims[0];
+        EXPECT_EQ(floor.mode, unsigned(GL_QUADS));
+        EXPECT_TRUE(floor.enabled(GL_TEXTURE_2D));
+        EXPECT_EQ(floor.boundTexture, 7.0);
+        EXPECT_TRUE(floor.disabled(GL_DEPTH_TEST));
+        EXPECT_TRUE(floor.disabled(GL_LIGHTING));
+        EXPECT_EQ(floor.color, (std::vector<double>{0.95f, 1.0f, 0.9f, 1.0}));
+
+        // Then every shadow strip, flat half-black; then every tube strip, lit.
+        // Both depth-tested and untextured.
+        for (int a = 1; a <= 125; ++a) {
+            const GlPrimitive& shadow = shadowStrip(prims, a);
+            EXPECT_EQ(shadow.mode, unsigned(GL_QUAD_STRIP)) << a;
+            EXPECT_TRUE(shadow.enabled(GL_DEPTH_TEST)) << a;
+            EXPECT_TRUE(shadow.disabled(GL_LIGHTING)) << a;
+            EXPECT_TRUE(shadow.disabled(GL_TEXTURE_2D)) << a;
+            EXPECT_EQ(shadow.color, halfBlack) << a;
+            const GlPrimitive& tube = tubeStrip(prims, a);
+            EXPECT_EQ(tube.mode, unsigned(GL_QUAD_STRIP)) << a;
+            EXPECT_TRUE(tube.enabled(GL_DEPTH_TEST)) << a;
+            EXPECT_TRUE(tube.enabled(GL_LIGHTING)) << a;
+            EXPECT_TRUE(tube.disabled(GL_TEXTURE_2D)) << a;
         }
 
-        ASSERT_EQ(prims.size(), picked >= 0 ? 254u : 253u);
-        EXPECT_EQ(prims[0].mode, unsigned(GL_QUADS));
-        for (int a = 1; a <= 250; ++a)
-            EXPECT_EQ(prims[a].mode, unsigned(GL_QUAD_STRIP));
+        // The end markers: red smooth points on the pinned nodes, then the
+        // thin lines standing for the end segments, unlit.
         const Vec3 p0 = scene.positions[0], p1 = scene.positions[1];
         const Vec3 p126 = scene.positions[126], p127 = scene.positions[127];
-        EXPECT_EQ(prims[251].mode, unsigned(GL_POINTS));
-        ASSERT_EQ(prims[251].vertices.size(), 2u);
-        EXPECT_EQ(prims[251].vertices[0], asSent(p0));
-        EXPECT_EQ(prims[251].vertices[1], asSent(p127));
-        EXPECT_EQ(prims[252].mode, unsigned(GL_LINES));
-        ASSERT_EQ(prims[252].vertices.size(), 4u);
-        EXPECT_EQ(prims[252].vertices[0], asSent(p0));
-        EXPECT_EQ(prims[252].vertices[1], asSent(p1));
-        EXPECT_EQ(prims[252].vertices[2], asSent(p127));
-        EXPECT_EQ(prims[252].vertices[3], asSent(p126));
+        const GlPrimitive& ends = prims[251];
+        EXPECT_EQ(ends.mode, unsigned(GL_POINTS));
+        EXPECT_EQ(ends.vertices, (std::vector<std::vector<double>>{asSent(p0), asSent(p127)}));
+        EXPECT_TRUE(ends.disabled(GL_LIGHTING));
+        EXPECT_TRUE(ends.enabled(GL_POINT_SMOOTH));
+        EXPECT_EQ(ends.pointSize, 5.0);
+        EXPECT_EQ(ends.color, halfRed);
+        const GlPrimitive& endSegments = prims[252];
+        EXPECT_EQ(endSegments.mode, unsigned(GL_LINES));
+        EXPECT_EQ(endSegments.vertices, (std::vector<std::vector<double>>{
+                                            asSent(p0), asSent(p1), asSent(p127), asSent(p126)}));
+        EXPECT_TRUE(endSegments.disabled(GL_LIGHTING));
+        EXPECT_TRUE(endSegments.enabled(GL_LINE_SMOOTH));
+        EXPECT_EQ(endSegments.color, halfRed);
+
+        // Last, and only with a pick: the highlight, blue and larger, shown
+        // through everything drawn before it.
         if (picked >= 0) {
-            EXPECT_EQ(prims[253].mode, unsigned(GL_POINTS));
-            ASSERT_EQ(prims[253].vertices.size(), 1u);
-            EXPECT_EQ(prims[253].vertices[0], asSent(scene.positions[33]));
+            const GlPrimitive& highlight = prims[253];
+            EXPECT_EQ(highlight.mode, unsigned(GL_POINTS));
+            EXPECT_EQ(highlight.vertices,
+                      (std::vector<std::vector<double>>{asSent(scene.positions[33])}));
+            EXPECT_TRUE(highlight.disabled(GL_DEPTH_TEST));
+            EXPECT_TRUE(highlight.enabled(GL_POINT_SMOOTH));
+            EXPECT_EQ(highlight.pointSize, 10.0);
+            EXPECT_EQ(highlight.color, halfBlue);
         }
     }
 }

@@ -1,9 +1,11 @@
 #!/bin/bash
-# The floor image in the real program. Started in a folder holding the shipped
-# tex_tile.png, the floor shows the tile repeated 4 x 4 (its 2 x 2 stone
-# squares become an 8 x 8 checker), tinted by the floor colour. Started in a
-# folder without it, the floor has the plain colour (0.95, 1, 0.9). Either way
-# the program runs on, prints nothing, and ends with status 0 when closed.
+# The real program in a real window, and its floor image. It opens "Strandix"
+# at 800 x 600. Started in a folder holding the shipped tex_tile.png, the floor
+# shows the tile repeated 4 x 4 (its 2 x 2 stone squares become an 8 x 8
+# checker), tinted by the floor colour. Started in a folder without it, the
+# floor has the plain colour (0.95, 1, 0.9). Either way the program runs on,
+# prints nothing, and ends with status 0 when a window manager's close request
+# comes.
 set -u
 APP=$1
 CLOSER=$2
@@ -47,6 +49,9 @@ run_in() {
     start_app "$APP"
     cd - >/dev/null || fail "cannot return from $dir"
     find_window || fail "no window titled Strandix ($dir)"
+    local geometry
+    geometry=$(xdotool getwindowgeometry "$WINDOW")
+    echo "$geometry" | grep -q 'Geometry: 800x600' || fail "window is not 800x600 ($dir): $geometry"
     sleep 3
     kill -0 "$APP_PID" 2>/dev/null || fail "program ended on its own ($dir)"
     shot "$out"

@@ -17,20 +17,40 @@ void record(const char* name, std::initializer_list<double> args) {
     glCalls().push_back(GlCall{name, std::vector<double>(args)});
 }
 
-bool feedsPrimitive(const std::string& name) {
-    return name == "glVertex3f" || name == "glNormal3f" || name == "glTexCoord2f" ||
-           name == "glBegin" || name == "glEnd";
+} // namespace
+
+bool GlPrimitive::enabled(unsigned cap) const {
+    auto it = caps.find(cap);
+    return it != caps.end() && it->second;
 }
 
-} // namespace
+bool GlPrimitive::disabled(unsigned cap) const {
+    auto it = caps.find(cap);
+    return it != caps.end() && !it->second;
+}
 
 std::vector<GlPrimitive> glPrimitives() {
     std::vector<GlPrimitive> out;
     std::vector<double> normal{0.0, 0.0, 1.0};
+    GlPrimitive state; // what the next glBegin starts with
     bool open = false;
     for (const GlCall& c : glCalls()) {
-        if (c.name == "glBegin") {
-            out.push_back(GlPrimitive{static_cast<unsigned>(c.args[0]), {}, {}});
+        if (c.name == "glEnable" || c.name == "glDisable") {
+            state.caps[static_cast<unsigned>(c.args[0])] = c.name == "glEnable";
+        } else if (c.name == "glColor3f" || c.name == "glColor4f") {
+            state.color = c.args;
+            if (state.color.size() == 3)
+                state.color.push_back(1.0);
+            // Set between glBegin and glEnd, it colours the vertices after it.
+            if (open)
+                out.back().color = state.color;
+        } else if (c.name == "glPointSize") {
+            state.pointSize = c.args[0];
+        } else if (c.name == "glBindTexture") {
+            state.boundTexture = c.args[1];
+        } else if (c.name == "glBegin") {
+            out.push_back(state);
+            out.back().mode = static_cast<unsigned>(c.args[0]);
             open = true;
         } else if (c.name == "glEnd") {
             open = false;
@@ -41,14 +61,6 @@ std::vector<GlPrimitive> glPrimitives() {
             out.back().normals.push_back(normal);
         }
     }
-    return out;
-}
-
-std::vector<GlCall> glStateCalls() {
-    std::vector<GlCall> out;
-    for (const GlCall& c : glCalls())
-        if (!feedsPrimitive(c.name))
-            out.push_back(c);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,21 @@ struct GlCall {
 
 std::vector<GlCall>& glCalls();
 
-// The vertices, normals and the primitive of one glBegin ... glEnd.
+// The vertices, normals and the primitive of one glBegin ... glEnd, and the
+// state the recorded calls before its glBegin left for it.
 struct GlPrimitive {
     unsigned mode = 0;
     std::vector<std::vector<double>> vertices;
     std::vector<std::vector<double>> normals; // as set before each vertex
+
+    std::map<unsigned, bool> caps; // glEnable / glDisable; absent: never set
+    // r, g, b, a (a = 1 from glColor3f), the last set before glEnd; empty: never set.
+    std::vector<double> color;
+    double pointSize = 0.0;            // 0: never set
+    double boundTexture = -1.0;        // -1: never bound
+    bool enabled(unsigned cap) const;  // explicitly enabled
+    bool disabled(unsigned cap) const; // explicitly disabled
 };
 
 // Every glBegin ... glEnd pair of the recorded calls, in order.
 std::vector<GlPrimitive> glPrimitives();
-
-// The recorded calls without the ones that only feed a primitive (glVertex,
-// glNormal, glTexCoord), glBegin and glEnd: the state changes, in order.
-std::vector<GlCall> glStateCalls();
