@@ -2,16 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "rope_fixture.h"
 #include "sim/collision_scan.h"
 #include "sim/constants.h"
-#include "sim/reference_passes.h"
+#include "sim/constraints.h"
+#include "sim/plain_passes.h"
 #include "sim/self_collision.h"
+#include "sim/settle.h"
 #include "sim/step.h"
-
-#include <cstring>
 
 namespace {
 
@@ -47,7 +48,7 @@ struct BeforeCollisions {
         copyRope(scene, settled().scene);
         int passSign = -settled().passSign;
         integrateNodes(scene);
-        scene.satisfyConstraints(passSign);
+        satisfyConstraintsFast(scene, passSign);
         positions = scene.positions;
         dir = -passSign;
     }
@@ -158,30 +159,111 @@ void BM_CandidateScan(benchmark::State& state, SimdLevel level) {
 }
 
 void sceneCollisions(RopeScene& scene, int dir) {
-    scene.resolveSelfCollisions(dir);
+    resolveSelfCollisionsFast(scene, dir);
 }
 void sceneConstraints(RopeScene& scene, int dir) {
-    scene.satisfyConstraints(dir);
+    satisfyConstraintsFast(scene, dir);
+}
+void sceneSettle(RopeScene& scene) {
+    settleNodesFast(scene);
+}
+void settlePortable(RopeScene& scene) {
+    settleNodesFast(scene, SimdLevel::Portable);
+}
+void settleAvx512(RopeScene& scene) {
+    settleNodesFast(scene, SimdLevel::Avx512);
+}
+
+// The arrays as the settle step of a settled rope's first substep finds them;
+// with `lowered`, every node moved down so that about half the interior lies
+// below the floor (both sides of every floor choice taken).
+struct BeforeSettle {
+    std::vector<Vec3> positions, previous, velocities;
+    explicit BeforeSettle(bool lowered) {
+        RopeScene scene;
+        copyRope(scene, settled().scene);
+        int passSign = -settled().passSign;
+        integrateNodes(scene);
+        satisfyConstraintsFast(scene, passSign);
+        resolveSelfCollisionsFast(scene, -passSign);
+        if (lowered) {
+            std::vector<double> ys;
+            for (const Vec3& p : scene.positions)
+                ys.push_back(p.y);
+            std::nth_element(ys.begin(), ys.begin() + NODE_COUNT / 2, ys.end());
+            const double shift = ys[NODE_COUNT / 2] - FLOOR_Y;
+            for (int i = 0; i < NODE_COUNT; ++i) {
+                scene.positions[i].y -= shift;
+                scene.previousPositions[i].y -= shift;
+            }
+        }
+        positions = scene.positions;
+        previous = scene.previousPositions;
+        velocities = scene.velocities;
+    }
+};
+
+// The settle step alone, its arrays put back before each run (that copy, 384
+// vectors, is timed too: the "copy" variant measures it alone).
+void BM_Settle(benchmark::State& state, void (*settle)(RopeScene&), bool lowered) {
+    if (settle == settleAvx512 && bestSimdLevel() < SimdLevel::Avx512) {
+        state.SkipWithError("not supported by this CPU");
+        return;
+    }
+    RopeScene scene;
+    copyRope(scene, settled().scene);
+    const BeforeSettle before(lowered);
+    int below = 0;
+    for (int i = 1; i < NODE_COUNT - 1; ++i)
+        below += before.positions[i].y < FLOOR_Y;
+    for (auto _ : state) {
+        std::copy(before.positions.begin(), before.positions.end(), scene.positions.begin());
+        std::copy(before.previous.begin(), before.previous.end(), scene.previousPositions.begin());
+        std::copy(before.velocities.begin(), before.velocities.end(), scene.velocities.begin());
+        benchmark::ClobberMemory();
+        if (settle)
+            settle(scene);
+        benchmark::DoNotOptimize(scene.velocities.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["on_floor"] = below;
 }
 
 // The same frame with the plain self-collision pass; everything else as in
 // the program.
-const SubstepPasses STRAIGHTFORWARD = {sceneConstraints, resolveSelfCollisionsReference};
+const SubstepPasses STRAIGHTFORWARD = {sceneConstraints, resolveSelfCollisionsPlain, sceneSettle};
+
+// The program's frame with its settle step held to the portable level: what
+// the AVX-512 lanes of the settle step are worth in a whole frame.
+const SubstepPasses PORTABLE_SETTLE = {sceneConstraints, sceneCollisions, settlePortable};
 
 } // namespace
 
 BENCHMARK_CAPTURE(BM_FrameAtRest, fast, SCENE_PASSES)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FrameAtRest, reference, STRAIGHTFORWARD)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameAtRest, plain, STRAIGHTFORWARD)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameAtRest, fast_portable_settle, PORTABLE_SETTLE)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FrameDragging, fast, SCENE_PASSES)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_FrameDragging, reference, STRAIGHTFORWARD)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameDragging, plain, STRAIGHTFORWARD)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FrameDragging, fast_portable_settle, PORTABLE_SETTLE)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SelfCollisions, fast, sceneCollisions)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SelfCollisions, reference, resolveSelfCollisionsReference)
+BENCHMARK_CAPTURE(BM_SelfCollisions, plain, resolveSelfCollisionsPlain)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CandidateScan, avx512, SimdLevel::Avx512)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CandidateScan, avx2, SimdLevel::Avx2)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_CandidateScan, portable, SimdLevel::Portable)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SatisfyConstraints, fast, sceneConstraints)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_SatisfyConstraints, reference, satisfyConstraintsReference)
+BENCHMARK_CAPTURE(BM_SatisfyConstraints, plain, satisfyConstraintsPlain)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Settle, copy, nullptr, false)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_Settle, plain, settleNodesPlain, false)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_Settle, fast_portable, settlePortable, false)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_Settle, fast_avx512, settleAvx512, false)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_Settle, copy_lowered, nullptr, true)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_Settle, plain_lowered, settleNodesPlain, true)->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_Settle, fast_portable_lowered, settlePortable, true)
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_Settle, fast_avx512_lowered, settleAvx512, true)->Unit(benchmark::kNanosecond);
 
 BENCHMARK_MAIN();

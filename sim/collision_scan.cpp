@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define STRANDIX_X86 1
-#endif
+#include "sim/simd.h"
 
 namespace {
 
@@ -37,7 +34,7 @@ bool allWithinPortable(const double* a, const double* b, int count, double limit
 
 #ifdef STRANDIX_X86
 
-__attribute__((target("avx2,fma"))) void scanAvx2(SelfCollisionCache& c) {
+TARGET_AVX2_FMA void scanAvx2(SelfCollisionCache& c) {
     const __m256d reach = _mm256_set1_pd(c.reachSquared);
     for (int i = 0; i < NODES - 2; ++i) {
         const __m256d xi = _mm256_set1_pd(c.x[i]);
@@ -62,8 +59,7 @@ __attribute__((target("avx2,fma"))) void scanAvx2(SelfCollisionCache& c) {
     }
 }
 
-__attribute__((target("avx2"))) bool allWithinAvx2(const double* a, const double* b, int count,
-                                                   double limit) {
+TARGET_AVX2 bool allWithinAvx2(const double* a, const double* b, int count, double limit) {
     const __m256d lim = _mm256_set1_pd(limit);
     const __m256d sign = _mm256_set1_pd(-0.0);
     __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
@@ -76,7 +72,7 @@ __attribute__((target("avx2"))) bool allWithinAvx2(const double* a, const double
     return _mm256_movemask_pd(ok) == 0xf && allWithinPortable(a + k, b + k, count - k, limit);
 }
 
-__attribute__((target("avx512f,fma"))) void scanAvx512(SelfCollisionCache& c) {
+TARGET_AVX512_FMA void scanAvx512(SelfCollisionCache& c) {
     const __m512d reach = _mm512_set1_pd(c.reachSquared);
     for (int i = 0; i < NODES - 2; ++i) {
         const __m512d xi = _mm512_set1_pd(c.x[i]);
@@ -100,8 +96,7 @@ __attribute__((target("avx512f,fma"))) void scanAvx512(SelfCollisionCache& c) {
     }
 }
 
-__attribute__((target("avx512f"))) bool allWithinAvx512(const double* a, const double* b, int count,
-                                                        double limit) {
+TARGET_AVX512 bool allWithinAvx512(const double* a, const double* b, int count, double limit) {
     const __m512d lim = _mm512_set1_pd(limit);
     for (int k = 0; k < count; k += 8) {
         __mmask8 lanes = count - k >= 8 ? 0xff : static_cast<__mmask8>((1u << (count - k)) - 1);
@@ -118,23 +113,9 @@ __attribute__((target("avx512f"))) bool allWithinAvx512(const double* a, const d
 } // namespace
 
 void scanCandidates(SelfCollisionCache& cache, SimdLevel level) {
-#ifdef STRANDIX_X86
-    if (level == SimdLevel::Avx512)
-        return scanAvx512(cache);
-    if (level == SimdLevel::Avx2)
-        return scanAvx2(cache);
-#endif
-    (void)level;
-    scanPortable(cache);
+    SIMD_DISPATCH(level, scan, (cache));
 }
 
 bool allWithin(const double* a, const double* b, int count, double limit, SimdLevel level) {
-#ifdef STRANDIX_X86
-    if (level == SimdLevel::Avx512)
-        return allWithinAvx512(a, b, count, limit);
-    if (level == SimdLevel::Avx2)
-        return allWithinAvx2(a, b, count, limit);
-#endif
-    (void)level;
-    return allWithinPortable(a, b, count, limit);
+    return SIMD_DISPATCH(level, allWithin, (a, b, count, limit));
 }

@@ -100,7 +100,3 @@ void satisfyConstraintsFast(RopeScene& scene, int dir, SimdLevel level) {
     else
         relaxSegments<-1>(positions.data(), total, s);
 }
-
-void RopeScene::satisfyConstraints(int dir) {
-    satisfyConstraintsFast(*this, dir, sceneSimdLevel());
-}

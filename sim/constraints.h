@@ -3,6 +3,7 @@
 #include "sim/rope_scene.h"
 #include "sim/simd_level.h"
 
-// The constraint pass (total length, drag pull, segments) with its segment
-// lengths taken at the given vector level: bit for bit the reference's.
-void satisfyConstraintsFast(RopeScene& scene, int dir, SimdLevel level);
+// satisfyConstraintsPlain, fast: the node shared with the next segment kept
+// in registers, exact halving off the chain of dependent steps, the segment
+// lengths taken at the given vector level. The same bits.
+void satisfyConstraintsFast(RopeScene& scene, int dir, SimdLevel level = sceneSimdLevel());

@@ -29,7 +29,4 @@ struct RopeScene {
     // Straight rope along x at height 0, nodes 0.2 apart, anchors 5 off in z.
     void initShape();
     void initTubeFrame(int i, Vec3& normal, Vec3& binormal) const;
-
-    void satisfyConstraints(int dir);
-    void resolveSelfCollisions(int dir);
 };

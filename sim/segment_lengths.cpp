@@ -1,24 +1,24 @@
 #include "sim/segment_lengths.h"
 
 #include "sim/constants.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define STRANDIX_X86 1
-#endif
+#include "sim/simd.h"
 
 namespace {
 
 constexpr int SEGMENTS = NODE_COUNT - 1;
 
-void lengthsPortable(const Vec3* p, double* lengths, int first) {
+void lengthsFrom(const Vec3* p, double* lengths, int first) {
     for (int i = first; i < SEGMENTS; ++i)
         lengths[i] = (p[i + 1] - p[i]).length();
 }
 
+void lengthsPortable(const Vec3* p, double* lengths) {
+    lengthsFrom(p, lengths, 0);
+}
+
 #ifdef STRANDIX_X86
 
-__attribute__((target("avx2"))) void lengthsAvx2(const Vec3* p, double* lengths) {
+TARGET_AVX2 void lengthsAvx2(const Vec3* p, double* lengths) {
     // Squared lengths one by one, then the roots four at a time.
     alignas(32) double squared[SEGMENTS + 1];
     for (int i = 0; i < SEGMENTS; ++i) {
@@ -28,10 +28,10 @@ __attribute__((target("avx2"))) void lengthsAvx2(const Vec3* p, double* lengths)
     int i = 0;
     for (; i + 4 <= SEGMENTS; i += 4)
         _mm256_storeu_pd(lengths + i, _mm256_sqrt_pd(_mm256_load_pd(squared + i)));
-    lengthsPortable(p, lengths, i);
+    lengthsFrom(p, lengths, i);
 }
 
-__attribute__((target("avx512f"))) void lengthsAvx512(const Vec3* p, double* lengths) {
+TARGET_AVX512 void lengthsAvx512(const Vec3* p, double* lengths) {
     // Eight nodes are 24 doubles, x y z interleaved. The component
     // differences are taken on the interleaved doubles directly (node n + 1
     // sits 3 doubles after node n); the squares are then sorted into x, y and
@@ -63,7 +63,7 @@ __attribute__((target("avx512f"))) void lengthsAvx512(const Vec3* p, double* len
         __m512d q = _mm512_add_pd(_mm512_add_pd(c[0], c[1]), c[2]);
         _mm512_storeu_pd(lengths + i, _mm512_mask_sqrt_pd(q, 0xff, q));
     }
-    lengthsPortable(p, lengths, i);
+    lengthsFrom(p, lengths, i);
 }
 
 #endif
@@ -71,12 +71,5 @@ __attribute__((target("avx512f"))) void lengthsAvx512(const Vec3* p, double* len
 } // namespace
 
 void segmentLengths(const Vec3* p, double* lengths, SimdLevel level) {
-#ifdef STRANDIX_X86
-    if (level == SimdLevel::Avx512)
-        return lengthsAvx512(p, lengths);
-    if (level == SimdLevel::Avx2)
-        return lengthsAvx2(p, lengths);
-#endif
-    (void)level;
-    lengthsPortable(p, lengths, 0);
+    SIMD_DISPATCH(level, lengths, (p, lengths));
 }

@@ -160,7 +160,7 @@ template <int DIR> void visitCandidates(RopeScene& scene, SimdLevel level) {
         uint64_t lo = c.rows[i][0], hi = c.rows[i][1];
         int j;
         while (takeNext<DIR>(lo, hi, j)) {
-            // The reference's steps for one pair, to the bit (see halving.h).
+            // The plain pass's steps for one pair, to the bit (see halving.h).
             Vec3 w = p[j] - pi;
             double len = w.length();
             double r = radii[j] + ri;
@@ -203,8 +203,4 @@ void resolveSelfCollisionsFast(RopeScene& scene, int dir, SimdLevel level) {
         visitCandidates<+1>(scene, level);
     else
         visitCandidates<-1>(scene, level);
-}
-
-void RopeScene::resolveSelfCollisions(int dir) {
-    resolveSelfCollisionsFast(*this, dir, sceneSimdLevel());
 }

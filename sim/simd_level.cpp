@@ -1,7 +1,9 @@
 #include "sim/simd_level.h"
 
+#include "sim/simd.h"
+
 SimdLevel bestSimdLevel() {
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef STRANDIX_X86
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx512f"))
         return SimdLevel::Avx512;

@@ -14,27 +14,14 @@
 #include "sim/collision_scan.h"
 #include "sim/constants.h"
 #include "sim/constraints.h"
-#include "sim/reference_passes.h"
+#include "sim/plain_passes.h"
 #include "sim/segment_lengths.h"
 #include "sim/self_collision.h"
+#include "sim/settle.h"
 #include "sim/step.h"
 #include "simd_levels.h"
 
 namespace {
-
-// A frame made of the plain loops: the order of steps written out again, and
-// every pass that has a faster form in the scene in its plain form.
-void referenceFrame(RopeScene& scene, int& passSign, int& frameCount) {
-    for (int s = 0; s < SUBSTEPS_PER_FRAME; ++s) {
-        passSign = -passSign;
-        integrateNodes(scene);
-        satisfyConstraintsReference(scene, passSign);
-        resolveSelfCollisionsReference(scene, -passSign);
-        settleNodesReference(scene);
-    }
-    updateTubeFrames(scene);
-    frameCount += 1;
-}
 
 // A drag held over a range of frames, its target moving in a straight line.
 struct Drag {
@@ -77,11 +64,11 @@ const std::vector<Drag> DRAGS = {
     {840, 870, 90, Vec3(0, -20, 0), Vec3(0, -20, 0.5)},
 };
 
-TEST(FastPasses, ThousandFramesWithDragsMatchTheReferenceBitForBit) {
+TEST(FastPasses, ThousandFramesWithDragsMatchThePlainPassesBitForBit) {
     const std::vector<SimdLevel> levels = levelsHere();
-    RopeScene reference;
-    reference.initShape();
-    int referenceSign = 1, referenceFrames = 0;
+    RopeScene plain;
+    plain.initShape();
+    int plainSign = 1, plainFrames = 0;
     std::vector<RopeScene> fast(levels.size());
     std::vector<int> signs(levels.size(), 1), frames(levels.size(), 0);
     for (RopeScene& scene : fast)
@@ -98,12 +85,12 @@ TEST(FastPasses, ThousandFramesWithDragsMatchTheReferenceBitForBit) {
             else
                 releaseDrag(scene);
         };
-        script(reference);
-        referenceFrame(reference, referenceSign, referenceFrames);
+        script(plain);
+        advanceFramePlain(plain, plainSign, plainFrames);
         for (size_t k = 0; k < levels.size(); ++k) {
             script(fast[k]);
             advanceFrame(fast[k], signs[k], frames[k], scenePassesAt(levels[k]));
-            ASSERT_TRUE(sameRope(fast[k], reference))
+            ASSERT_TRUE(sameRope(fast[k], plain))
                 << levelName(levels[k]) << ", after frame " << frame;
         }
     }
@@ -127,22 +114,22 @@ void sceneWithPositions(RopeScene& scene, const std::function<Vec3(int)>& at) {
         scene.positions[i] = at(i);
 }
 
-// One pass in each direction from the same start, fast against reference.
+// One pass in each direction from the same start, fast against plain.
 void expectSamePasses(const RopeScene& start, const char* what) {
     for (SimdLevel level : levelsHere()) {
         for (int dir : {+1, -1}) {
-            RopeScene reference, fast;
-            copyRope(reference, start);
+            RopeScene plain, fast;
+            copyRope(plain, start);
             copyRope(fast, start);
-            resolveSelfCollisionsReference(reference, dir);
+            resolveSelfCollisionsPlain(plain, dir);
             resolveSelfCollisionsFast(fast, dir, level);
-            EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions))
+            EXPECT_TRUE(sameBits("positions", fast.positions, plain.positions))
                 << what << ", " << levelName(level) << " scan, dir " << dir;
         }
     }
 }
 
-TEST(FastSelfCollisions, SinglePassesOverAwkwardShapesMatchTheReference) {
+TEST(FastSelfCollisions, SinglePassesOverAwkwardShapesMatchThePlainPass) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     RopeScene scene;
@@ -253,20 +240,20 @@ TEST(SegmentLengths, EveryLevelMatchesThePlainLoop) {
     }
 }
 
-TEST(FastConstraints, SegmentPassOverAwkwardShapesMatchesTheReference) {
+TEST(FastConstraints, SegmentPassOverAwkwardShapesMatchesThePlainPass) {
     for (const SegmentShape& shape : SEGMENT_SHAPES) {
         for (SimdLevel level : levelsHere()) {
             for (int dir : {+1, -1}) {
-                RopeScene reference, fast;
-                for (RopeScene* s : {&reference, &fast}) {
+                RopeScene plain, fast;
+                for (RopeScene* s : {&plain, &fast}) {
                     sceneWithPositions(*s, shape.at);
                     s->dragging = shape.dragging;
                     s->pickedIndex = 40;
                     s->dragTarget = Vec3(3.0, -4.0, 5.0);
                 }
-                satisfyConstraintsReference(reference, dir);
+                satisfyConstraintsPlain(plain, dir);
                 satisfyConstraintsFast(fast, dir, level);
-                EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions))
+                EXPECT_TRUE(sameBits("positions", fast.positions, plain.positions))
                     << shape.what << ", " << levelName(level) << ", dir " << dir;
             }
         }
@@ -360,7 +347,7 @@ TEST(SnapshotCheck, EveryLevelAgreesWithThePlainLoop) {
     }
 }
 
-TEST(FastSettle, EveryLevelMatchesTheReference) {
+TEST(FastSettle, EveryLevelMatchesThePlainPass) {
     // Nodes above, on, below the floor and NaN, with velocities up and down.
     unsigned seed = 99;
     RopeScene start;
@@ -375,12 +362,12 @@ TEST(FastSettle, EveryLevelMatchesTheReference) {
     }
     start.positions[33].y = std::numeric_limits<double>::quiet_NaN();
     for (SimdLevel level : levelsHere()) {
-        RopeScene reference, fast;
-        copyRope(reference, start);
+        RopeScene plain, fast;
+        copyRope(plain, start);
         copyRope(fast, start);
-        settleNodesReference(reference);
-        settleNodes(fast, level);
-        EXPECT_TRUE(sameRope(fast, reference)) << levelName(level);
+        settleNodesPlain(plain);
+        settleNodesFast(fast, level);
+        EXPECT_TRUE(sameRope(fast, plain)) << levelName(level);
     }
 }
 
@@ -405,19 +392,19 @@ TEST(FastSelfCollisions, ChangesBetweenPassesAreNoticed) {
     };
     for (SimdLevel level : levelsHere()) {
         for (const Change& change : changes) {
-            RopeScene reference, fast;
-            for (RopeScene* s : {&reference, &fast}) {
+            RopeScene plain, fast;
+            for (RopeScene* s : {&plain, &fast}) {
                 sceneWithPositions(*s, [](int i) {
                     return Vec3(std::cos(i * 0.05) * 20, std::sin(i * 0.05) * 20, 0.0);
                 });
             }
-            resolveSelfCollisionsReference(reference, +1);
+            resolveSelfCollisionsPlain(plain, +1);
             resolveSelfCollisionsFast(fast, +1, level);
-            change.apply(reference);
+            change.apply(plain);
             change.apply(fast);
-            resolveSelfCollisionsReference(reference, -1);
+            resolveSelfCollisionsPlain(plain, -1);
             resolveSelfCollisionsFast(fast, -1, level);
-            EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions))
+            EXPECT_TRUE(sameBits("positions", fast.positions, plain.positions))
                 << change.what << ", " << levelName(level) << " scan";
         }
     }
@@ -444,14 +431,14 @@ TEST(FastSelfCollisions, ANodePushedFarByOthersIsRechecked) {
         start.radii[10 + n] = 0.0;
     }
     for (SimdLevel level : levelsHere()) {
-        RopeScene reference, fast;
-        copyRope(reference, start);
+        RopeScene plain, fast;
+        copyRope(plain, start);
         copyRope(fast, start);
-        resolveSelfCollisionsReference(reference, +1);
+        resolveSelfCollisionsPlain(plain, +1);
         resolveSelfCollisionsFast(fast, +1, level);
         // The plain pass does push 100 and 5 apart once they meet.
-        EXPECT_NE(reference.positions[5].x, start.positions[5].x);
-        EXPECT_TRUE(sameBits("positions", fast.positions, reference.positions)) << levelName(level);
+        EXPECT_NE(plain.positions[5].x, start.positions[5].x);
+        EXPECT_TRUE(sameBits("positions", fast.positions, plain.positions)) << levelName(level);
     }
 }
 

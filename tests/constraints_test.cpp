@@ -5,7 +5,9 @@
 
 #include "rope_fixture.h"
 #include "sim/constants.h"
+#include "sim/constraints.h"
 #include "sim/rope_scene.h"
+#include "sim/self_collision.h"
 
 namespace {
 
@@ -22,7 +24,7 @@ TEST(SegmentPass, LongInteriorSegmentComesOutAtPointSix) {
     RopeScene scene;
     placeOnXAxis(scene, fromSegments(seg));
     double x5 = scene.positions[5].x, x6 = scene.positions[6].x;
-    scene.satisfyConstraints(+1);
+    satisfyConstraintsFast(scene, +1);
     EXPECT_NEAR(segmentLength(scene, 5), 0.6, 1e-12);
     EXPECT_NEAR(scene.positions[5].x - x5, 0.45, 1e-12);
     EXPECT_NEAR(x6 - scene.positions[6].x, 0.45, 1e-12);
@@ -48,7 +50,7 @@ TEST(SegmentPass, EndSegmentsSoftenOnlyFromTotalSixtyFour) {
             RopeScene scene;
             placeOnXAxis(scene, fromSegments(seg));
             ASSERT_NEAR(totalLength(scene), c.total, 1e-9);
-            scene.satisfyConstraints(dir);
+            satisfyConstraintsFast(scene, dir);
             EXPECT_NEAR(segmentLength(scene, end), c.after, 1e-9)
                 << "total " << c.total << " dir " << dir;
         }
@@ -62,7 +64,7 @@ TEST(SegmentPass, DirectionDecidesWhichSideOfAWrongSegmentIsDisturbed) {
         RopeScene scene;
         placeOnXAxis(scene, fromSegments(seg));
         std::vector<Vec3> before = scene.positions;
-        scene.satisfyConstraints(dir);
+        satisfyConstraintsFast(scene, dir);
         // Walking upward, the segments below 50 were visited before the error
         // and keep their nodes; walking downward, those above 51 do.
         for (int i = 0; i < NODE_COUNT; ++i) {
@@ -105,7 +107,7 @@ TEST(DragPull, MovesThePickedNodeByPointFourFiveOverS) {
         scene.pickedIndex = 64;
         scene.dragging = true;
         scene.dragTarget = p + (landing - p) * (1.0 / c.factor);
-        scene.satisfyConstraints(-1);
+        satisfyConstraintsFast(scene, -1);
         EXPECT_NEAR(scene.positions[64].x, landing.x, 1e-9);
         EXPECT_NEAR(scene.positions[64].y, landing.y, 1e-9);
         EXPECT_NEAR(scene.positions[64].z, landing.z, 1e-9);
@@ -119,7 +121,7 @@ TEST(DragPull, NeverPushesAwayOrOvershootsWhenTheRopeIsCompressed) {
     scene.pickedIndex = 64;
     scene.dragging = true;
     scene.dragTarget = Vec3(0.0, 10.0, 0.0);
-    scene.satisfyConstraints(+1);
+    satisfyConstraintsFast(scene, +1);
     const Vec3& p = scene.positions[64];
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_GT(p.y, 0.0);
@@ -132,8 +134,8 @@ TEST(DragPull, DoesNothingWithoutDragging) {
     b.initShape();
     b.pickedIndex = 30;
     b.dragTarget = Vec3(5, 5, 5);
-    a.satisfyConstraints(+1);
-    b.satisfyConstraints(+1);
+    satisfyConstraintsFast(a, +1);
+    satisfyConstraintsFast(b, +1);
     for (int i = 0; i < NODE_COUNT; ++i)
         EXPECT_EQ(a.positions[i].y, b.positions[i].y);
 }
@@ -152,7 +154,7 @@ TEST(SelfCollision, TwoLoneNodesEndOnePassAtOnePointOneFive) {
         placeSparse(scene);
         scene.positions[40] = Vec3(400.0, 0.0, 0.0);
         scene.positions[20] = Vec3(400.16, 0.0, 0.0);
-        scene.resolveSelfCollisions(dir);
+        resolveSelfCollisionsFast(scene, dir);
         // 0.45 each on the first visit (1.06 apart), 0.045 each on the second.
         EXPECT_NEAR(distance(scene.positions[20], scene.positions[40]), 1.15, 1e-12);
         EXPECT_NEAR(scene.positions[40].x, 400.0 - 0.495, 1e-12);
@@ -165,7 +167,7 @@ TEST(SelfCollision, LeavesNodesAtExactlyTheSumOfRadii) {
     placeSparse(scene);
     scene.positions[20] = Vec3(200.0, 0.0, 0.0);
     scene.positions[40] = Vec3(200.0, 0.0, 1.16);
-    scene.resolveSelfCollisions(+1);
+    resolveSelfCollisionsFast(scene, +1);
     EXPECT_EQ(scene.positions[20].z, 0.0);
     EXPECT_EQ(scene.positions[40].z, 1.16);
 }
@@ -180,7 +182,7 @@ TEST(SelfCollision, NodeOneTwentySevenTakesNoPartButNodeZeroDoes) {
     for (int dir : {+1, -1}) {
         RopeScene s;
         copyRope(s, scene);
-        s.resolveSelfCollisions(dir);
+        resolveSelfCollisionsFast(s, dir);
         EXPECT_EQ(s.positions[127].x, 500.0);
         EXPECT_EQ(s.positions[50].x, 500.1);
         EXPECT_LT(s.positions[0].x, 700.0);
@@ -193,7 +195,7 @@ TEST(SelfCollision, NeighboursAreExempt) {
     placeSparse(scene);
     scene.positions[31] = Vec3(300.2, 0.0, 0.0);
     scene.positions[30] = Vec3(300.0, 0.0, 0.0);
-    scene.resolveSelfCollisions(+1);
+    resolveSelfCollisionsFast(scene, +1);
     EXPECT_EQ(scene.positions[30].x, 300.0);
     EXPECT_EQ(scene.positions[31].x, 300.2);
 }
@@ -227,8 +229,8 @@ TEST(SelfCollision, VisitsPairsInTheOrderOfTheDirection) {
     RopeScene a, b;
     copyRope(a, scene);
     copyRope(b, scene);
-    a.resolveSelfCollisions(+1);
-    b.resolveSelfCollisions(-1);
+    resolveSelfCollisionsFast(a, +1);
+    resolveSelfCollisionsFast(b, -1);
     for (int n : {10, 20, 30}) {
         EXPECT_EQ(a.positions[n].x, up[n].x);
         EXPECT_EQ(a.positions[n].z, up[n].z);
@@ -243,10 +245,10 @@ TEST(ZeroDistance, CoincidentNodesLeaveEveryPositionFinite) {
     scene.initShape();
     scene.positions[10] = scene.positions[11]; // zero-length segment
     scene.positions[40] = scene.positions[60]; // coincident non-neighbours
-    scene.satisfyConstraints(+1);
-    scene.resolveSelfCollisions(-1);
-    scene.satisfyConstraints(-1);
-    scene.resolveSelfCollisions(+1);
+    satisfyConstraintsFast(scene, +1);
+    resolveSelfCollisionsFast(scene, -1);
+    satisfyConstraintsFast(scene, -1);
+    resolveSelfCollisionsFast(scene, +1);
     for (const Vec3& p : scene.positions)
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
 }

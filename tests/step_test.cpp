@@ -4,6 +4,7 @@
 
 #include "rope_fixture.h"
 #include "sim/constants.h"
+#include "sim/settle.h"
 #include "sim/step.h"
 
 namespace {
@@ -57,7 +58,7 @@ TEST(Settle, FloorBouncesByTheLastVelocityAndDampsOnlySideways) {
     scene.previousPositions[n] = Vec3(1.0, -20.1, 2.0);
     scene.positions[n] = Vec3(1.5, -20.3, 1.0);
     scene.velocities[n] = Vec3(0.3, -0.25, 0.1);
-    settleNodes(scene);
+    settleNodesFast(scene);
     EXPECT_DOUBLE_EQ(scene.positions[n].y, -19.75);
     EXPECT_DOUBLE_EQ(scene.velocities[n].x, 0.5 * 0.998 * 0.95);
     EXPECT_DOUBLE_EQ(scene.velocities[n].y, -19.75 - -20.1);
@@ -71,7 +72,7 @@ TEST(Settle, ExactlyOnTheFloorIsNotTouching) {
     const int n = 30;
     scene.previousPositions[n] = Vec3(0.0, -19.9, 0.0);
     scene.positions[n] = Vec3(1.0, -20.0, 0.0);
-    settleNodes(scene);
+    settleNodesFast(scene);
     EXPECT_EQ(scene.positions[n].y, -20.0);
     EXPECT_DOUBLE_EQ(scene.velocities[n].x, 0.998);
     EXPECT_DOUBLE_EQ(scene.velocities[n].y, (-20.0 - -19.9) * 0.998);
@@ -82,7 +83,7 @@ TEST(Settle, NeighboursOfTheEndsAreDampedTwice) {
     scene.initShape();
     for (int i = 1; i < 127; ++i)
         scene.positions[i] += Vec3(1.0, 1.0, 1.0);
-    settleNodes(scene);
+    settleNodesFast(scene);
     for (int i : {1, 126})
         EXPECT_DOUBLE_EQ(scene.velocities[i].y, 0.998 * 0.998) << i;
     for (int i : {2, 64, 125})

@@ -31,7 +31,7 @@ def main(path):
         len(v) for v in runs.values()))
     ok = True
     for what in ("BM_FrameAtRest", "BM_FrameDragging", "BM_SelfCollisions"):
-        fast, plain = what + "/fast", what + "/reference"
+        fast, plain = what + "/fast", what + "/plain"
         if fast not in runs or plain not in runs:
             continue
         f_cpu, p_cpu = to_us(fast, "cpu_time"), to_us(plain, "cpu_time")
@@ -42,7 +42,7 @@ def main(path):
             "", median(plain, "per_pair") * 1e9, median(fast, "per_pair") * 1e9))
         if what.startswith("BM_Frame") and p_cpu / f_cpu < 10.0:
             ok = False
-    for name in ("BM_SatisfyConstraints/fast", "BM_SatisfyConstraints/reference",
+    for name in ("BM_SatisfyConstraints/fast", "BM_SatisfyConstraints/plain",
                  "BM_CandidateScan/avx512", "BM_CandidateScan/avx2",
                  "BM_CandidateScan/portable", "BM_DisplayPass", "BM_LoadPng1024",
                  "BM_LoadJpeg1024"):
@@ -75,7 +75,7 @@ def markdown(path):
     for what, label in (("BM_FrameAtRest", "frame at rest"), ("BM_FrameDragging", "frame dragging"),
                         ("BM_SelfCollisions", "self-collision pass alone"),
                         ("BM_SatisfyConstraints", "segment pass alone")):
-        fast, plain = what + "/fast", what + "/reference"
+        fast, plain = what + "/fast", what + "/plain"
         if fast in runs and plain in runs:
             p, f = med(plain, "cpu_time"), med(fast, "cpu_time")
             print("| %s | %.1f us | %.2f us | %.1f x |" % (label, p, f, p / f))

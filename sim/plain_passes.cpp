@@ -1,13 +1,23 @@
-#include "sim/reference_passes.h"
+#include "sim/plain_passes.h"
 
 #include <cmath>
 
 #include "sim/constants.h"
 
-// Written as plainly as possible; the scene's own passes must give the same
-// bits as these.
+// Written as plainly as possible. The fast passes the program runs
+// (constraints.cpp, self_collision.cpp, settle.cpp) must give the same bits as
+// these.
 
-void satisfyConstraintsReference(RopeScene& scene, int dir) {
+void integrateNodes(RopeScene& scene) {
+    std::vector<Vec3>& pos = scene.positions;
+    const std::vector<Vec3>& vel = scene.velocities;
+    for (int i = 1; i < NODE_COUNT - 1; ++i) {
+        pos[i] += vel[i];
+        pos[i].y -= GRAVITY * GRAVITY_SCALE;
+    }
+}
+
+void satisfyConstraintsPlain(RopeScene& scene, int dir) {
     std::vector<Vec3>& positions = scene.positions;
     double total = 0.0;
     for (int i = 0; i < NODE_COUNT - 1; ++i)
@@ -37,7 +47,7 @@ void satisfyConstraintsReference(RopeScene& scene, int dir) {
     }
 }
 
-void resolveSelfCollisionsReference(RopeScene& scene, int dir) {
+void resolveSelfCollisionsPlain(RopeScene& scene, int dir) {
     std::vector<Vec3>& p = scene.positions;
     const std::vector<double>& radii = scene.radii;
     // Node 127 never takes part: the range is 0..126.
@@ -61,7 +71,8 @@ void resolveSelfCollisionsReference(RopeScene& scene, int dir) {
         }
     }
 }
-void settleNodesReference(RopeScene& scene) {
+
+void settleNodesPlain(RopeScene& scene) {
     std::vector<Vec3>& pos = scene.positions;
     std::vector<Vec3>& prev = scene.previousPositions;
     std::vector<Vec3>& vel = scene.velocities;
@@ -89,4 +100,32 @@ void settleNodesReference(RopeScene& scene) {
             vel[i] *= DAMPING;
         prev[i] = pos[i];
     }
+}
+
+void runSubstepPlain(RopeScene& scene, int& passSign) {
+    passSign = -passSign;
+    integrateNodes(scene);
+    satisfyConstraintsPlain(scene, passSign);
+    resolveSelfCollisionsPlain(scene, -passSign);
+    settleNodesPlain(scene);
+}
+
+void updateTubeFrames(RopeScene& scene) {
+    const Vec3 zAxis(0.0, 0.0, 1.0);
+    for (int i = 1; i < NODE_COUNT - 1; ++i) {
+        Vec3 t = scene.positions[i + 1] - scene.positions[i - 1];
+        scene.normals[i] = t.cross(zAxis).normalize();
+        scene.binormals[i] = scene.normals[i].cross(t).normalize();
+        if (scene.normals[i].dot(scene.normals[i - 1]) < 0.0) {
+            scene.normals[i] = -scene.normals[i];
+            scene.binormals[i] = -scene.binormals[i];
+        }
+    }
+}
+
+void advanceFramePlain(RopeScene& scene, int& passSign, int& frameCount) {
+    for (int s = 0; s < SUBSTEPS_PER_FRAME; ++s)
+        runSubstepPlain(scene, passSign);
+    updateTubeFrames(scene);
+    frameCount += 1;
 }

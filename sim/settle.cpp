@@ -1,22 +1,30 @@
-#include "sim/settle_simd.h"
+#include "sim/settle.h"
 
 #include "sim/constants.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define STRANDIX_X86 1
-#endif
+#include "sim/simd.h"
 
 namespace {
 
+// The floor, velocity and damping step for interior nodes from `pos` on,
+// eight at a time where the level has a batch form; returns how many nodes it
+// settled, leaving the rest to the scalar loop. Same operations in the same
+// order for each node, so the same bits.
+int settleBatchPortable(Vec3*, Vec3*, Vec3*, int) {
+    return 0;
+}
+
 #ifdef STRANDIX_X86
+
+int settleBatchAvx2(Vec3*, Vec3*, Vec3*, int) {
+    return 0;
+}
 
 // Eight nodes are 24 doubles in three registers, x y z interleaved: the y
 // lanes of the three are these, and bit 3n + 1 of a 24-bit mask is node n's y.
 constexpr unsigned Y_LANES[3] = {0x92, 0x24, 0x49};
 constexpr unsigned Y_BITS = Y_LANES[0] | Y_LANES[1] << 8 | Y_LANES[2] << 16;
 
-__attribute__((target("avx512f"))) int settleAvx512(Vec3* pos, Vec3* prev, Vec3* vel, int count) {
+TARGET_AVX512 int settleBatchAvx512(Vec3* pos, Vec3* prev, Vec3* vel, int count) {
     const __m512d floorY = _mm512_set1_pd(FLOOR_Y);
     const __m512d damping = _mm512_set1_pd(DAMPING);
     const __m512d friction = _mm512_set1_pd(FLOOR_FRICTION);
@@ -59,11 +67,31 @@ __attribute__((target("avx512f"))) int settleAvx512(Vec3* pos, Vec3* prev, Vec3*
 
 } // namespace
 
-int settleInteriorBatch(Vec3* pos, Vec3* prev, Vec3* vel, int count, SimdLevel level) {
-#ifdef STRANDIX_X86
-    if (level == SimdLevel::Avx512)
-        return settleAvx512(pos, prev, vel, count);
-#endif
-    (void)pos, (void)prev, (void)vel, (void)count, (void)level;
-    return 0;
+void settleNodesFast(RopeScene& scene, SimdLevel level) {
+    Vec3* pos = scene.positions.data();
+    Vec3* prev = scene.previousPositions.data();
+    Vec3* vel = scene.velocities.data();
+    const int last = NODE_COUNT - 1;
+    for (int end : {0, last}) {
+        pos[end] = prev[end];
+        vel[end] = Vec3(0.0, 0.0, 0.0);
+    }
+    // Nodes on the floor come and go from substep to substep; choosing each
+    // value rather than branching keeps mispredictions out of the loop.
+    const int batched = SIMD_DISPATCH(level, settleBatch, (pos + 1, prev + 1, vel + 1, last - 1));
+    for (int i = 1 + batched; i < last; ++i) {
+        Vec3 p = pos[i];
+        const bool onFloor = p.y < FLOOR_Y;
+        // Bounce back up by the distance the node fell in the last substep.
+        const double bounced = -vel[i].y + FLOOR_Y;
+        p.y = onFloor ? bounced : p.y;
+        const Vec3 v = p - prev[i];
+        const double dx = v.x * DAMPING, dy = v.y * DAMPING, dz = v.z * DAMPING;
+        vel[i] = Vec3(onFloor ? dx * FLOOR_FRICTION : dx, onFloor ? v.y : dy,
+                      onFloor ? dz * FLOOR_FRICTION : dz);
+        pos[i] = p;
+        prev[i] = p;
+    }
+    vel[1] *= DAMPING;
+    vel[last - 1] *= DAMPING;
 }
