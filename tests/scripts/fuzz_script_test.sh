@@ -43,21 +43,21 @@ done
 mkdir -p etc/parts
 cat >etc/sources.list <<'LIST'
 # a comment
-deb [arch=amd64] http://mirror.example/os stable main
-deb-src http://mirror.example/os stable main
+deb [arch=amd64] http://a.example/os stable main
+deb-src http://a.example/os stable main
 LIST
 cat >etc/parts/os.sources <<'LIST'
 Types: deb
-URIs: http://mirror.example/os
+URIs: http://a.example/os
 Suites: stable stable-updates
 Components: main
 LIST
-echo "deb http://other.example/x stable main" >etc/parts/extra.list
-echo "deb http://ignored.example/x stable main" >etc/parts/disabled.list.off
+echo "deb http://b.example/x stable main" >etc/parts/extra.list
+echo "deb http://c.example/x stable main" >etc/parts/disabled.list.off
 printf 'Dir::Etc::SourceList "%s/etc/sources.list";\nDir::Etc::SourceParts "%s/etc/parts/";\n' \
     "$work" "$work" >apt.conf
 APT_CONFIG=$work/apt.conf write_source_lists out 2>err || fail "write_source_lists: $(cat err)"
-expected=$'deb-src [arch=amd64] http://mirror.example/os stable main\ndeb-src http://other.example/x stable main'
+expected=$'deb-src [arch=amd64] http://a.example/os stable main\ndeb-src http://b.example/x stable main'
 [ "$(cat out/machine.list)" = "$expected" ] || fail "one-line entries: $(cat out/machine.list)"
 [ "$(grep -c '^Types: deb-src$' out/os.sources)" = 1 ] && grep -q "^Suites: stable stable-updates$" out/os.sources ||
     fail "deb822 entries: $(cat out/os.sources)"
