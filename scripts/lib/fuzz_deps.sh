@@ -42,8 +42,8 @@ build_fuzz_deps() {
         -o Dir::Etc::SourceParts="$src/sources.list.d" -o Dir::State::Lists="$src/lists")
     "${apt[@]}" update
     # Only the upstream tarballs are needed; a missing Debian patch file is no
-    # matter. The archive may have moved past the installed Debian revision:
-    # then the current one of the same source package, same upstream version.
+    # matter. When the archive has moved past the installed Debian revision,
+    # the current one is taken: a stable release keeps the upstream version.
     local pkg
     for pkg in libpng16-16 libjpeg62-turbo; do
         (cd "$src" && { "${apt[@]}" source --download-only "$(installed_source "$pkg")" ||
