@@ -20,7 +20,7 @@ function(strandix_exact_arithmetic target)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
         "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${target}>,|>" "-DEXEMPT=${arg_EXEMPT}"
-        -P ${PROJECT_SOURCE_DIR}/cmake/check_no_fma.cmake
+        -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/check_no_fma.cmake
       COMMENT "Checking ${target} for fused multiply-add instructions"
       VERBATIM)
   endif()

@@ -29,3 +29,7 @@ MATRIX_PACKAGES=(clang)
 # What building the benchmarks needs (scripts/test compiles them, scripts/bench
 # runs them).
 BENCH_PACKAGES=(libbenchmark-dev)
+# What the browser build needs (scripts/web).
+WEB_PACKAGES=(emscripten cmake make xz-utils bzip2)
+# What the browser tests need on top: a real browser.
+BROWSER_PACKAGES=(chromium)

@@ -1,0 +1,39 @@
+# The browser build (scripts/web) in headless Chromium, when its folder is
+# given: the page and its picture, the mouse, the state hashes against the
+# kept native values, and the picture against the desktop program's under
+# Xvfb after the same frames.
+set(STRANDIX_WEB_BUILD "" CACHE PATH "Folder of the browser build to test (scripts/web makes build-web/)")
+if(STRANDIX_WEB_BUILD)
+  find_program(NODE node REQUIRED)
+  foreach(name page input)
+    add_test(NAME web_${name}
+      COMMAND ${NODE} --experimental-websocket --test-reporter=spec
+        ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
+    set_tests_properties(web_${name} PROPERTIES TIMEOUT 300 LABELS web)
+  endforeach()
+
+  # The kept values of the native build (golden/): the rope left alone, and a
+  # drag of an interior node replayed between the same frames.
+  add_executable(print_session_events web/print_session_events.cpp)
+  target_link_libraries(print_session_events PRIVATE golden_sessions)
+  set(kept ${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt)
+  add_test(NAME web_hash_still
+    COMMAND ${NODE} --experimental-websocket --test-reporter=spec
+      ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} still 1000)
+  add_test(NAME web_hash_interior_drag
+    COMMAND ${NODE} --experimental-websocket --test-reporter=spec
+      ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} interior-drag 400
+      $<TARGET_FILE:print_session_events>)
+  set_tests_properties(web_hash_still web_hash_interior_drag PROPERTIES TIMEOUT 420 LABELS web)
+
+  # Stops the desktop program's simulation at a chosen frame.
+  add_library(hold_frames SHARED web/hold_frames.cpp)
+  target_link_libraries(hold_frames PRIVATE ${CMAKE_DL_LIBS})
+  # Both pictures stay in web-shots/. The bound is loose: the pictures differ
+  # only where the GL emulation draws differently (square points, lighting).
+  add_test(NAME web_vs_desktop
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/compare_desktop.sh $<TARGET_FILE:strandix>
+      $<TARGET_FILE:hold_frames> ${STRANDIX_WEB_BUILD} ${CMAKE_BINARY_DIR}/web-shots 300 2
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  set_tests_properties(web_vs_desktop PROPERTIES TIMEOUT 300 LABELS "web;e2e")
+endif()

@@ -1,0 +1,47 @@
+#include "web/page_hooks.h"
+
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "app/globals.h"
+#include "app/state_hash.h"
+
+namespace {
+
+int holdFrame = -1;
+bool showHeld = false;
+
+} // namespace
+
+bool webHolding() {
+    return holdFrame >= 0 && frameCount >= holdFrame;
+}
+
+bool webShowHeldFrame() {
+    const bool show = showHeld;
+    showHeld = false;
+    return show;
+}
+
+extern "C" {
+
+// Hold once frameCount reaches frame; a negative frame runs on. With show set,
+// the held frame is drawn once. Without it nothing runs at the hold, so mouse
+// events sent then reach the program before the next display pass, as on the
+// desktop between two frames.
+EMSCRIPTEN_KEEPALIVE void webHoldAtFrame(int frame, int show) {
+    holdFrame = frame;
+    showHeld = show != 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int webFrameCount() {
+    return frameCount;
+}
+
+// The page receives it as a BigInt.
+EMSCRIPTEN_KEEPALIVE uint64_t webStateHash() {
+    return stateHash(scene, camera.eye);
+}
+
+} // extern "C"
