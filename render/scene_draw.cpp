@@ -1,11 +1,10 @@
-#include "render/scene_draw.h"
-
 #include <GL/gl.h>
 
 #include <array>
 #include <cmath>
 
 #include "sim/constants.h"
+#include "sim/rope_scene.h"
 
 namespace {
 
@@ -173,10 +172,10 @@ void drawHighlight(const RopeScene& s) {
 
 } // namespace
 
-void drawRopeScene(const RopeScene& scene, const Vec3& lightPosition) {
-    drawFloor(scene.floorTexture);
-    drawShadows(scene, lightPosition);
-    drawTube(scene);
-    drawEndMarkers(scene);
-    drawHighlight(scene);
+void RopeScene::draw(const Vec3& lightPosition) const {
+    drawFloor(floorTexture);
+    drawShadows(*this, lightPosition);
+    drawTube(*this);
+    drawEndMarkers(*this);
+    drawHighlight(*this);
 }

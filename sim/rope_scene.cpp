@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "sim/constants.h"
+#include "sim/constraints.h"
+#include "sim/self_collision.h"
 
 void RopeScene::initShape() {
     positions.assign(NODE_COUNT, Vec3(0.0, 0.0, 0.0));
@@ -42,4 +44,12 @@ void RopeScene::initTubeFrame(int i, Vec3& normal, Vec3& binormal) const {
     b.normalize();
     normal = n;
     binormal = b;
+}
+
+void RopeScene::satisfyConstraints(int dir) {
+    satisfyConstraintsFast(*this, dir);
+}
+
+void RopeScene::resolveSelfCollisions(int dir) {
+    resolveSelfCollisionsFast(*this, dir);
 }

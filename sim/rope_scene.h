@@ -29,4 +29,14 @@ struct RopeScene {
     // Straight rope along x at height 0, nodes 0.2 apart, anchors 5 off in z.
     void initShape();
     void initTubeFrame(int i, Vec3& normal, Vec3& binormal) const;
+
+    // The two constraint passes the program runs: the fast forms, which give
+    // the plain passes' bits (plain_passes.h is the place to read them).
+    void satisfyConstraints(int dir);
+    void resolveSelfCollisions(int dir);
+
+    // The floor, the rope's shadows cast from lightPosition, the tube, the end
+    // markers, then the picked node's highlight. Drawing lives with the
+    // renderer (render/scene_draw.cpp); it only reads the scene.
+    void draw(const Vec3& lightPosition) const;
 };

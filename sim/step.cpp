@@ -8,10 +8,10 @@
 namespace {
 
 void sceneConstraints(RopeScene& scene, int dir) {
-    satisfyConstraintsFast(scene, dir);
+    scene.satisfyConstraints(dir);
 }
 void sceneSelfCollisions(RopeScene& scene, int dir) {
-    resolveSelfCollisionsFast(scene, dir);
+    scene.resolveSelfCollisions(dir);
 }
 void sceneSettle(RopeScene& scene) {
     settleNodesFast(scene);

@@ -9,7 +9,6 @@ gtest_discover_tests(scene_draw_tests)
 add_executable(display_tests
   display_test.cpp
   ${PROJECT_SOURCE_DIR}/app/display.cpp
-  ${PROJECT_SOURCE_DIR}/app/orbit_camera_view.cpp
-  ${PROJECT_SOURCE_DIR}/render/lit_scene.cpp)
+  ${PROJECT_SOURCE_DIR}/app/orbit_camera_view.cpp)
 target_link_libraries(display_tests PRIVATE gl_recorder strandix_input GTest::gtest_main)
 gtest_discover_tests(display_tests)
