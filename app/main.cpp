@@ -6,6 +6,7 @@
 #include "app/mouse_input.h"
 #include "app/startup_gl.h"
 #include "app/view.h"
+#include "render/material.h"
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
@@ -21,13 +22,16 @@ int main(int argc, char** argv) {
     glutPassiveMotionFunc(onPassiveMotion);
 
     glutSetCursor(GLUT_CURSOR_NONE);
-    setStartupGlState();
+    setStartupBufferState();
 
     scene.initShape();
     scene.pickedIndex = -1;
     // A missing or broken floor image leaves the floor its plain colour.
     scene.floorTexture.load("tex_tile.png");
+
+    setStartupView();
     camera.updateEye();
+    setFrontMaterial();
 
     glutMainLoop();
     return 0;

@@ -6,9 +6,12 @@
 #include "app/view.h"
 #include "render/material.h"
 
-void setStartupGlState() {
+void setStartupBufferState() {
     glClearColor(0.95f, 0.995f, 1.0f, 1.0f);
     glEnable(GL_DEPTH_TEST);
+}
+
+void setStartupView() {
     glMatrixMode(GL_PROJECTION);
     // 800.0 / 600.0 rounds to the very double 4.0 / 3.0 does.
     gluPerspective(FIELD_OF_VIEW_DEGREES, double(WINDOW_WIDTH) / WINDOW_HEIGHT, NEAR_PLANE,
@@ -16,5 +19,10 @@ void setStartupGlState() {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glEnable(GL_CULL_FACE);
+}
+
+void setStartupGlState() {
+    setStartupBufferState();
+    setStartupView();
     setFrontMaterial();
 }
