@@ -5,9 +5,12 @@
 set(STRANDIX_WEB_BUILD "" CACHE PATH "Folder of the browser build to test (scripts/web makes build-web/)")
 if(STRANDIX_WEB_BUILD)
   find_program(NODE node REQUIRED)
+  # node's test runner, with the WebSocket the DevTools client speaks over;
+  # TAP output, one line a check.
+  set(NODE_TEST ${NODE} --experimental-websocket --test-reporter=tap)
   foreach(name page input)
     add_test(NAME web_${name}
-      COMMAND ${NODE} --experimental-websocket --test-reporter=spec
+      COMMAND ${NODE_TEST}
         ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
     set_tests_properties(web_${name} PROPERTIES TIMEOUT 300 LABELS web)
   endforeach()
@@ -18,10 +21,10 @@ if(STRANDIX_WEB_BUILD)
   target_link_libraries(print_session_events PRIVATE golden_sessions)
   set(kept ${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt)
   add_test(NAME web_hash_still
-    COMMAND ${NODE} --experimental-websocket --test-reporter=spec
+    COMMAND ${NODE_TEST}
       ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} still 1000)
   add_test(NAME web_hash_interior_drag
-    COMMAND ${NODE} --experimental-websocket --test-reporter=spec
+    COMMAND ${NODE_TEST}
       ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} interior-drag 400
       $<TARGET_FILE:print_session_events>)
   set_tests_properties(web_hash_still web_hash_interior_drag PROPERTIES TIMEOUT 420 LABELS web)

@@ -38,26 +38,33 @@ for c in "short.log 0" "missing.log 1" "done.log 1" "crash.log 1" "missing.log 0
     fi
 done
 
-# Source entries come from the machine's apt configuration, in both formats,
-# with their options kept, and nothing else is written.
+# Source entries come from the apt configuration, in both formats, with their
+# options kept, and nothing else is written. The archive in the made-up
+# configuration is the machine's own, read from its configuration.
+eval "$(apt-config shell list Dir::Etc::SourceList/f parts Dir::Etc::SourceParts/d)"
+archive=$({
+    sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\).*/\1/p' "$parts"*.sources
+    sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]*\)\?\([^[:space:]]*\).*/\2/p' "$list" "$parts"*.list
+} 2>/dev/null | head -n 1)
+[ -n "$archive" ] || fail "the machine's apt configuration names no archive"
 mkdir -p etc/parts
-cat >etc/sources.list <<'LIST'
+cat >etc/sources.list <<LIST
 # a comment
-deb [arch=amd64] http://a.example/os stable main
-deb-src http://a.example/os stable main
+deb [arch=amd64] $archive stable main
+deb-src $archive stable main
 LIST
-cat >etc/parts/os.sources <<'LIST'
+cat >etc/parts/os.sources <<LIST
 Types: deb
-URIs: http://a.example/os
+URIs: $archive
 Suites: stable stable-updates
 Components: main
 LIST
-echo "deb http://b.example/x stable main" >etc/parts/extra.list
-echo "deb http://c.example/x stable main" >etc/parts/disabled.list.off
+echo "deb $archive testing contrib" >etc/parts/extra.list
+echo "deb $archive unstable non-free" >etc/parts/disabled.list.off
 printf 'Dir::Etc::SourceList "%s/etc/sources.list";\nDir::Etc::SourceParts "%s/etc/parts/";\n' \
     "$work" "$work" >apt.conf
 APT_CONFIG=$work/apt.conf write_source_lists out 2>err || fail "write_source_lists: $(cat err)"
-expected=$'deb-src [arch=amd64] http://a.example/os stable main\ndeb-src http://b.example/x stable main'
+expected="deb-src [arch=amd64] $archive stable main"$'\n'"deb-src $archive testing contrib"
 [ "$(cat out/machine.list)" = "$expected" ] || fail "one-line entries: $(cat out/machine.list)"
 [ "$(grep -c '^Types: deb-src$' out/os.sources)" = 1 ] && grep -q "^Suites: stable stable-updates$" out/os.sources ||
     fail "deb822 entries: $(cat out/os.sources)"
