@@ -52,8 +52,8 @@ void dragUpdate(const Vec3& mouseRay) {
     double t = dot(n, scene.grabPoint - eye) / dot(n, u);
     Vec3 target = eye + t * u;
     // Far off the window the ray meets the plane up to some 45 times the grab
-    // point's depth sideways. Without a bound, an end node dragged there and
-    // grabbed again could go ever further.
+    // point's depth sideways: without a bound an end node's pin could be left
+    // tens of thousands of units out, far past anything the camera shows.
     target = clampToDragBox(target);
 
     // An interior node is held above the floor; an end node's pin may go

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "texture/canvas_limits.h"
-#include "texture/scoped_file.h"
 #include "texture/texture.h"
 #include "texture/upload.h"
 
@@ -138,15 +137,5 @@ int readJpeg(Texture& texture, std::FILE* file) {
 } // namespace
 
 int Texture::loadJpeg(const char* path) {
-    ScopedFile file(std::fopen(path, "rb"));
-    if (file.handle == nullptr)
-        return -1;
-    if (readJpeg(*this, file.handle) != 0) {
-        // Nothing was uploaded and nothing reads the canvas again.
-        release();
-        return -1;
-    }
-    file.close();
-    uploadCanvas(*this);
-    return 0;
+    return readAndUpload(*this, path, readJpeg);
 }

@@ -8,7 +8,6 @@
 
 #include "texture/canvas_limits.h"
 #include "texture/png_stream_bound.h"
-#include "texture/scoped_file.h"
 #include "texture/texture.h"
 #include "texture/upload.h"
 
@@ -162,15 +161,5 @@ int readPng(Texture& texture, std::FILE* file) {
 } // namespace
 
 int Texture::loadPng(const char* path) {
-    ScopedFile file(std::fopen(path, "rb"));
-    if (file.handle == nullptr)
-        return -1;
-    if (readPng(*this, file.handle) != 0) {
-        // Nothing was uploaded and nothing reads the canvas again.
-        release();
-        return -1;
-    }
-    file.close();
-    uploadCanvas(*this);
-    return 0;
+    return readAndUpload(*this, path, readPng);
 }
