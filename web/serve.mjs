@@ -15,7 +15,8 @@ const TYPES = {
 export function serve(dir, port = 0) {
   const root = resolve(dir);
   const server = createServer(async (req, res) => {
-    let path = decodeURIComponent(new URL(req.url, 'http://x').pathname);
+    // Only the path of the request matters; the base just makes it parseable.
+    let path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
     if (path.endsWith('/')) path += 'index.html';
     const file = normalize(join(root, path));
     if (!file.startsWith(root + '/')) {
