@@ -27,25 +27,32 @@ installed_source() {
     dpkg-query -W -f='${source:Package}=${source:Version}' "$1"
 }
 
-# fetch_installed_sources DIR BINARY_PACKAGE...: downloads into DIR the source
-# packages of the installed binary packages, through a private apt
-# configuration. Only the upstream tarballs are needed; a missing Debian patch
-# file is no matter. When the archive has moved past the installed Debian
-# revision, the current one is taken: a stable release keeps the upstream
-# version. apt's complaints go to DIR/apt.log; callers check for the tarballs
-# they need.
+# fetch_installed_sources DIR BINARY_PACKAGE...: downloads into DIR the
+# upstream tarballs of the source packages of the installed binary packages,
+# through a private apt configuration. The installed Debian revision is tried
+# first, then every other revision the archive lists: a stable release keeps
+# the upstream version, and a revision whose files the archive no longer
+# serves (a security update superseded there) is no matter. A missing Debian
+# patch file is no matter either. apt's complaints go to DIR/apt.log; callers
+# check for the tarballs they need.
 fetch_installed_sources() {
     local dir=$1
     shift
     mkdir -p "$dir/lists/partial"
     write_source_lists "$dir/sources.list.d" || return 1
-    local apt=(apt-get -qq -o Dir::Etc::SourceList=/dev/null
-        -o Dir::Etc::SourceParts="$dir/sources.list.d" -o Dir::State::Lists="$dir/lists")
+    local config=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$dir/sources.list.d"
+        -o Dir::State::Lists="$dir/lists")
+    local apt=(apt-get -qq "${config[@]}")
     "${apt[@]}" update
-    local pkg
+    local pkg src installed version
     for pkg in "$@"; do
-        (cd "$dir" && { "${apt[@]}" source --download-only "$(installed_source "$pkg")" ||
-            "${apt[@]}" source --download-only "$(installed_source "$pkg" | cut -d= -f1)"; }) \
-            >>"$dir/apt.log" 2>&1 || true
+        installed=$(installed_source "$pkg")
+        src=${installed%%=*}
+        for version in "${installed#*=}" $(apt-cache "${config[@]}" showsrc "$src" 2>/dev/null |
+            sed -n 's/^Version: //p' | sort -u); do
+            (cd "$dir" && "${apt[@]}" source --download-only "$src=$version") \
+                >>"$dir/apt.log" 2>&1 || true
+            compgen -G "$dir/${src}_*.orig.tar.*" >/dev/null && break
+        done
     done
 }
