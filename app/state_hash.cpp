@@ -30,9 +30,13 @@ uint64_t mixArray(uint64_t h, const std::vector<Vec3>& values) {
     return h;
 }
 
+uint64_t mixInt(uint64_t h, int64_t value) {
+    return mixBytes(h, &value, sizeof value);
+}
+
 } // namespace
 
-uint64_t stateHash(const RopeScene& scene, const Vec3& eye) {
+uint64_t stateHash(const RopeScene& scene, const OrbitCamera& camera) {
     uint64_t h = FNV_OFFSET;
     h = mixArray(h, scene.positions);
     h = mixArray(h, scene.previousPositions);
@@ -41,5 +45,10 @@ uint64_t stateHash(const RopeScene& scene, const Vec3& eye) {
     h = mixArray(h, scene.binormals);
     h = mixVec(h, scene.dragTarget);
     h = mixVec(h, scene.grabPoint);
-    return mixVec(h, eye);
+    h = mixInt(h, scene.pickedIndex);
+    h = mixInt(h, scene.dragging ? 1 : 0);
+    h = mixBytes(h, &camera.theta, sizeof camera.theta);
+    h = mixBytes(h, &camera.phi, sizeof camera.phi);
+    h = mixBytes(h, &camera.radius, sizeof camera.radius);
+    return mixVec(h, camera.eye);
 }

@@ -1,5 +1,6 @@
 add_executable(app_tests
   mouse_input_test.cpp
-  picking_test.cpp)
+  picking_test.cpp
+  state_hash_test.cpp)
 target_link_libraries(app_tests PRIVATE strandix_input GTest::gtest_main)
 gtest_discover_tests(app_tests)

@@ -41,7 +41,7 @@ EMSCRIPTEN_KEEPALIVE int webFrameCount() {
 
 // The page receives it as a BigInt.
 EMSCRIPTEN_KEEPALIVE uint64_t webStateHash() {
-    return stateHash(scene, camera.eye);
+    return stateHash(scene, camera);
 }
 
 } // extern "C"

@@ -159,7 +159,7 @@ std::vector<StateCheck> run(const Session& session, const SubstepPasses* passes,
             advanceFrame(scene, passSign, frameCount);
         for (int checked : session.checkedFrames)
             if (checked == frame + 1)
-                checks.push_back({session.name, checked, stateHash(scene, camera.eye)});
+                checks.push_back({session.name, checked, stateHash(scene, camera)});
     }
     return checks;
 }
