@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/idle.h"
 #include "app/mouse_input.h"
+#include "app/start_state.h"
 #include "app/startup_gl.h"
 #include "app/view.h"
 #include "render/material.h"
@@ -24,13 +25,12 @@ int main(int argc, char** argv) {
     glutSetCursor(GLUT_CURSOR_NONE);
     setStartupBufferState();
 
-    scene.initShape();
-    scene.pickedIndex = -1;
+    // The rope, the pick state and the camera's first eye: no GL call.
+    resetToStartState();
     // A missing or broken floor image leaves the floor its plain colour.
     scene.floorTexture.load("tex_tile.png");
 
     setStartupView();
-    camera.updateEye();
     setFrontMaterial();
 
     glutMainLoop();

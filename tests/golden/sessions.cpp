@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "app/mouse_input.h"
 #include "app/picking.h"
+#include "app/start_state.h"
 #include "app/state_hash.h"
 #include "sim/constants.h"
 
@@ -93,25 +94,6 @@ std::vector<Session> makeSessions() {
     return sessions;
 }
 
-// The globals as main() leaves them before the main loop starts.
-void startState() {
-    scene.initShape();
-    scene.pickedIndex = -1;
-    scene.dragging = false;
-    scene.grabPoint = Vec3(0.0, 0.0, 0.0);
-    scene.dragTarget = Vec3(0.0, 0.0, 0.0);
-    scene.collisionCache = SelfCollisionCache{};
-    camera = OrbitCamera{};
-    camera.updateEye();
-    lastDragX = -1000;
-    lastDragY = 0;
-    mouseX = 0;
-    mouseY = 0;
-    orbiting = 0;
-    passSign = 1;
-    frameCount = 0;
-}
-
 void deliver(const SessionEvent& e) {
     switch (e.kind) {
     case SessionEvent::Press:
@@ -133,7 +115,7 @@ void deliver(const SessionEvent& e) {
 
 std::vector<StateCheck> run(const Session& session, const SubstepPasses* passes,
                             std::string& error) {
-    startState();
+    resetToStartState();
     std::vector<StateCheck> checks;
     size_t next = 0;
     for (int frame = 0; frame < session.frames; ++frame) {

@@ -1,0 +1,23 @@
+#include "app/start_state.h"
+
+#include "app/globals.h"
+
+void resetToStartState() {
+    scene.initShape();
+    scene.pickedIndex = -1;
+    scene.dragging = false;
+    scene.grabPoint = Vec3(0.0, 0.0, 0.0);
+    scene.dragTarget = Vec3(0.0, 0.0, 0.0);
+    scene.collisionCache = SelfCollisionCache{};
+    camera = OrbitCamera{};
+    // phi starts at 0 and is raised to 0.01: the first view is from almost
+    // straight above.
+    camera.updateEye();
+    lastDragX = -1000;
+    lastDragY = 0;
+    mouseX = 0;
+    mouseY = 0;
+    orbiting = 0;
+    passSign = 1;
+    frameCount = 0;
+}
