@@ -3,20 +3,21 @@
 #include <GL/freeglut_std.h>
 #include <GL/gl.h>
 
-#include <cmath>
-
 #include "app/globals.h"
 #include "app/picking.h"
 #include "app/view.h"
+#include "sim/trig.h"
 
 void drawScene() {
     glShadeModel(GL_SMOOTH);
 
     // The light circles the scene one step per simulated frame.
+    double sine, cosine;
+    roundedSincos(0.01 * frameCount, sine, cosine);
     const GLfloat lightPosition[4] = {
-        static_cast<GLfloat>(100.0 * std::cos(0.01 * frameCount) + 20.0),
+        static_cast<GLfloat>(100.0 * cosine + 20.0),
         static_cast<GLfloat>(30.0),
-        static_cast<GLfloat>(100.0 * std::sin(0.01 * frameCount) + 50.0),
+        static_cast<GLfloat>(100.0 * sine + 50.0),
         1.0f,
     };
     // With only the view on the matrix, GL keeps the light in world space.

@@ -1,12 +1,14 @@
 #include "app/orbit_camera.h"
 
-#include <cmath>
+#include "sim/trig.h"
 
 void OrbitCamera::updateEye() {
     if (phi > 3.14)
         phi = 3.14;
     if (!(phi >= 0.01))
         phi = 0.01;
-    eye = Vec3(radius * std::sin(phi) * std::sin(theta), radius * std::cos(phi),
-               radius * std::sin(phi) * std::cos(theta));
+    double sinPhi, cosPhi, sinTheta, cosTheta;
+    roundedSincos(phi, sinPhi, cosPhi);
+    roundedSincos(theta, sinTheta, cosTheta);
+    eye = Vec3(radius * sinPhi * sinTheta, radius * cosPhi, radius * sinPhi * cosTheta);
 }

@@ -1,11 +1,11 @@
 #include "app/picking.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/globals.h"
 #include "app/view.h"
 #include "sim/constants.h"
+#include "sim/trig.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ Vec3 computeMouseRay() {
     // Half the field of view in radians: PI * 0.125, exactly PI / 8.
     const double halfFieldOfView = PI * (FIELD_OF_VIEW_DEGREES / 360.0);
     // Slope of the ray per pixel from the centre.
-    double k = std::tan(halfFieldOfView) / (WINDOW_HEIGHT / 2);
+    double k = roundedTan(halfFieldOfView) / (WINDOW_HEIGHT / 2);
     Vec3 r(k * (mouseX - VIEW_CENTRE_X), k * (mouseY - VIEW_CENTRE_Y), 1.0);
     r.rotateX(camera.phi + PI / 2);
     r.rotateY(camera.theta);

@@ -1,10 +1,10 @@
 #include <GL/gl.h>
 
 #include <array>
-#include <cmath>
 
 #include "sim/constants.h"
 #include "sim/rope_scene.h"
+#include "sim/trig.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ template <int SIDES> std::array<RingDirection, SIDES + 1> ringDirections() {
     std::array<RingDirection, SIDES + 1> ring{};
     for (int i = 0; i <= SIDES; ++i) {
         const double theta = i * PI * (2.0 / SIDES);
-        ring[i] = {NODE_RADIUS * std::cos(theta), NODE_RADIUS * std::sin(theta)};
+        ring[i] = {NODE_RADIUS * roundedCos(theta), NODE_RADIUS * roundedSin(theta)};
     }
     return ring;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sim/trig.h"
+
 // Three doubles and the handful of operations the rope, the camera and the
 // drawing need. Every formula is written out term by term: the simulation is
 // chaotic, so the order of operations is part of the behaviour.
@@ -53,16 +55,19 @@ struct Vec3 {
         return *this;
     }
 
-    // Right-handed rotations about the X and Y axes, in place.
+    // Right-handed rotations about the X and Y axes, in place; sine and
+    // cosine rounded correctly, the same bits on every platform.
     void rotateX(double angle) {
-        double c = std::cos(angle), s = std::sin(angle);
+        double s, c;
+        roundedSincos(angle, s, c);
         double ny = y * c - z * s;
         double nz = y * s + z * c;
         y = ny;
         z = nz;
     }
     void rotateY(double angle) {
-        double c = std::cos(angle), s = std::sin(angle);
+        double s, c;
+        roundedSincos(angle, s, c);
         double nx = x * c + z * s;
         double nz = z * c - x * s;
         x = nx;

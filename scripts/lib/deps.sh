@@ -22,8 +22,9 @@ X_PACKAGES=(xvfb xdotool imagemagick)
 # through EGL, and zlib for the image writers' checksums.
 SUPPORT_PACKAGES=(libegl-dev zlib1g-dev)
 # What the tests need on top: GoogleTest, Xlib for the window closer, valgrind
-# for the memcheck run, qemu to run the bit-identity tests on older CPUs.
-TEST_PACKAGES=(libgtest-dev libx11-dev valgrind qemu-user)
+# for the memcheck run, qemu to run the bit-identity tests on older CPUs, MPFR
+# as the trigonometry's oracle.
+TEST_PACKAGES=(libgtest-dev libx11-dev valgrind qemu-user libmpfr-dev)
 # What the toolchain matrix needs on top (scripts/matrix): the other compiler.
 MATRIX_PACKAGES=(clang)
 # What building the benchmarks needs (scripts/test compiles them, scripts/bench

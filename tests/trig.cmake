@@ -1,0 +1,17 @@
+# The trigonometry against MPFR, the oracle that rounds correctly by
+# construction; and the tables it is built from, regenerated and compared.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
+
+add_executable(trig_tests trig_test.cpp)
+target_link_libraries(trig_tests PRIVATE strandix_trig PkgConfig::MPFR GTest::gtest_main)
+gtest_discover_tests(trig_tests PROPERTIES LABELS trig)
+
+# Writes sim/trig_tables.h (make_trig_tables > sim/trig_tables.h).
+add_executable(make_trig_tables ${CMAKE_SOURCE_DIR}/sim/make_trig_tables.cpp)
+target_link_libraries(make_trig_tables PRIVATE PkgConfig::MPFR)
+add_test(NAME trig_tables_are_generated
+  COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:make_trig_tables>
+    -DKEPT=${CMAKE_SOURCE_DIR}/sim/trig_tables.h -DOUT=${CMAKE_CURRENT_BINARY_DIR}/trig_tables.h
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/trig_tables_check.cmake)
+set_tests_properties(trig_tables_are_generated PROPERTIES LABELS trig)
