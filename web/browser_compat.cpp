@@ -1,11 +1,13 @@
 // The stand-ins named in browser_compat.h. This file is compiled without that
-// header, so the GL and GLUT names here are the emulation's own.
+// header, so the GL and GLUT names here are the emulation's own. Each draws
+// the kept batch (batching.h) before a GL call of its own.
 #include <GL/freeglut_std.h>
 #include <GL/gl.h>
 #include <emscripten.h>
 
 #include <cmath>
 
+#include "web/batching.h"
 #include "web/page_hooks.h"
 
 namespace {
@@ -72,6 +74,7 @@ extern "C" {
 // the eye moved to the origin.
 void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ) {
+    webBatchFlush();
     const Dir eye{eyeX, eyeY, eyeZ};
     const Dir f = unit({centerX - eyeX, centerY - eyeY, centerZ - eyeZ});
     const Dir s = unit(cross(f, {upX, upY, upZ}));
@@ -87,6 +90,7 @@ void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
 
 // The emulation's lighting shader has an emission term; only its setter is missing.
 void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
+    webBatchFlush();
     if (pname != GL_EMISSION) {
         glMaterialfv(face, pname, params);
         return;
@@ -96,6 +100,7 @@ void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
 
 // Texture 0 has no image: desktop GL then draws as if texturing were off.
 void webEnable(GLenum cap) {
+    webBatchFlush();
     if (cap == GL_TEXTURE_2D) {
         GLint bound = 0;
         glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
@@ -107,6 +112,7 @@ void webEnable(GLenum cap) {
 
 void webTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
                    GLint border, GLenum format, GLenum type, const void* pixels) {
+    webBatchFlush();
     static const GLint namedFormats[] = {GL_LUMINANCE, GL_LUMINANCE_ALPHA, GL_RGB, GL_RGBA};
     if (internalFormat >= 1 && internalFormat <= 4)
         internalFormat = namedFormats[internalFormat - 1];

@@ -9,6 +9,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "web/batched_names.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
