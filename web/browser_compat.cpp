@@ -10,6 +10,9 @@
 #include "web/batching.h"
 #include "web/page_hooks.h"
 
+// emscripten_internals.js
+extern "C" void webCheckInternals(void);
+
 namespace {
 
 struct Dir {
@@ -120,6 +123,8 @@ void webTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei wid
 }
 
 void webDisplayFunc(void (*callback)(void)) {
+    // The GL context exists now: so does everything the stand-ins read.
+    webCheckInternals();
     programDisplay = callback;
     glutDisplayFunc(frame);
 }
