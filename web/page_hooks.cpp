@@ -39,6 +39,13 @@ EMSCRIPTEN_KEEPALIVE int webFrameCount() {
     return frameCount;
 }
 
+// Where node `node` is, one coordinate (0 x, 1 y, 2 z): the picture tests
+// check the drawing against it.
+EMSCRIPTEN_KEEPALIVE double webNodePosition(int node, int axis) {
+    const Vec3& p = scene.positions[node];
+    return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
+}
+
 // The page receives it as a BigInt.
 EMSCRIPTEN_KEEPALIVE uint64_t webStateHash() {
     return stateHash(scene, camera);
