@@ -7,35 +7,45 @@ target_link_libraries(close_window PRIVATE X11::X11)
 if(STRANDIX_SANITIZE)
   add_test(NAME e2e_soak
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/soak.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
+      $<TARGET_FILE:hold_frames>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e_soak PROPERTIES TIMEOUT 300 LABELS e2e)
+  set_tests_properties(e2e_soak PROPERTIES TIMEOUT 900 LABELS e2e)
 endif()
 
 # memcheck on the optimised program (valgrind and ASan do not mix).
 if(NOT STRANDIX_SANITIZE)
   add_test(NAME e2e_valgrind
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/valgrind.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
+      $<TARGET_FILE:hold_frames>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e_valgrind PROPERTIES TIMEOUT 300 LABELS "e2e;valgrind")
+  set_tests_properties(e2e_valgrind PROPERTIES TIMEOUT 1200 LABELS "e2e;valgrind")
 endif()
 
-# Questions about screenshots (pixels, colour classes, projections) for the picture tests.
+# Questions about screenshots (pixels, colour classes, projections, where the
+# shadows belong) for the picture tests.
 add_executable(e2e_probe e2e/probe.cpp)
-target_link_libraries(e2e_probe PRIVATE PNG::PNG)
+target_link_libraries(e2e_probe PRIVATE strandix_sim PNG::PNG)
+
+# Preloaded into the program: reports its frames and holds it at chosen ones.
+add_library(hold_frames SHARED e2e/hold_frames.cpp)
+target_link_libraries(hold_frames PRIVATE OpenGL::GL X11::X11 ${CMAKE_DL_LIBS})
 
 # The real program's window, and its floor with and without its image file.
 add_test(NAME e2e_floor_texture
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/floor_texture.sh $<TARGET_FILE:strandix>
     $<TARGET_FILE:close_window> $<TARGET_FILE:e2e_probe> ${CMAKE_BINARY_DIR}/tex_tile.png
+    $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_floor_texture PROPERTIES TIMEOUT 120 LABELS e2e)
+set_tests_properties(e2e_floor_texture PROPERTIES TIMEOUT 600 LABELS e2e)
 
 add_test(NAME e2e_picture
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/picture.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
+    $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_picture PROPERTIES TIMEOUT 240 LABELS e2e)
+set_tests_properties(e2e_picture PROPERTIES TIMEOUT 900 LABELS e2e)
 
 add_test(NAME e2e_interaction
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/interaction.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
+    $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_interaction PROPERTIES TIMEOUT 300 LABELS e2e)
+set_tests_properties(e2e_interaction PROPERTIES TIMEOUT 900 LABELS e2e)

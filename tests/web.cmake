@@ -29,9 +29,7 @@ if(STRANDIX_WEB_BUILD)
       $<TARGET_FILE:print_session_events>)
   set_tests_properties(web_hash_still web_hash_interior_drag PROPERTIES TIMEOUT 420 LABELS web)
 
-  # Stops the desktop program's simulation at a chosen frame.
-  add_library(hold_frames SHARED web/hold_frames.cpp)
-  target_link_libraries(hold_frames PRIVATE ${CMAKE_DL_LIBS})
+  # The desktop program held at the same frame (hold_frames, e2e.cmake).
   # Both pictures stay in web-shots/. The bound is loose: the pictures differ
   # only where the GL emulation draws differently (square points, lighting).
   add_test(NAME web_vs_desktop

@@ -11,6 +11,7 @@ APP=$1
 CLOSER=$2
 PROBE=$3
 TILE=$4
+HOLD_LIB=$5
 . "$(dirname "$0")/xvfb.sh"
 
 [ -f "$TILE" ] || fail "no shipped tile at $TILE"
@@ -41,21 +42,20 @@ classify() {
         { print "other" }'
 }
 
-# Runs the program in folder $1, screenshots it into $2 after it has drawn
-# for a while, checks it is still running, and closes it.
+# Runs the program in folder $1, screenshots it into $2 once it has drawn
+# its first 60 frames (still running, held there), and closes it.
 run_in() {
     local dir=$1 out=$2
     cd "$dir" || fail "no folder $dir"
-    start_app "$APP"
+    HOLD_FRAMES=60 start_app "$APP"
     cd - >/dev/null || fail "cannot return from $dir"
     find_window || fail "no window titled Strandix ($dir)"
     local geometry
     geometry=$(xdotool getwindowgeometry "$WINDOW")
     echo "$geometry" | grep -q 'Geometry: 800x600' || fail "window is not 800x600 ($dir): $geometry"
-    sleep 3
-    kill -0 "$APP_PID" 2>/dev/null || fail "program ended on its own ($dir)"
+    hold_at 60
     shot "$out"
-    close_app "$CLOSER" 10
+    close_app "$CLOSER"
     local status=$APP_STATUS
     [ "$status" -eq 0 ] || { cat "$E2E_TMP/app.err"; fail "exit status $status ($dir)"; }
     [ -s "$E2E_TMP/app.err" ] && { cat "$E2E_TMP/app.err"; fail "output on standard error ($dir)"; }

@@ -6,6 +6,7 @@
 set -u
 APP=$1
 PROBE=$2
+HOLD_LIB=$3
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/picture_lib.sh"
 
@@ -33,10 +34,10 @@ rope_still() {
     [ -n "$now" ] || return 1
     [ "$now" = "$LAST" ] && return 0
     LAST=$now
-    sleep 0.3
+    wait_frames 10
     return 1
 }
-poll 60 rope_still || step_fail settle "the rope did not come to rest"
+poll 1800 rope_still || step_fail settle "the rope did not come to rest"
 look rest
 echo "ok: rope at rest"
 
@@ -55,7 +56,7 @@ for attempt in 1 2 3 4 5; do
     point=$("$PROBE" tubepoint "$NOW" 400 300) || step_fail hover "no tube to hover over"
     read -r hx hy <<<"$point"
     move "$hx" "$hy"
-    if poll 5 blue_near "$hx" "$hy" 10; then
+    if poll 150 blue_near "$hx" "$hy" 10; then
         hovered=yes
         break
     fi
@@ -71,14 +72,14 @@ ty=$((hy - 110))
 xdotool mousedown 1
 for k in 1 2 3 4 5; do
     move "$hx" $((hy - 22 * k))
-    sleep 0.05
+    wait_frames 2
 done
 rope_at_target() {
     blue_near "$tx" "$ty" 14 || return 1
     read -r n _ <<<"$(around tube "$tx" "$ty" 14)"
     [ "$n" -ge 10 ]
 }
-poll 30 rope_at_target || { xdotool mouseup 1; step_fail drag "the dragged rope did not reach the pointer at $tx $ty (blue $BLUE)"; }
+poll 900 rope_at_target || { xdotool mouseup 1; step_fail drag "the dragged rope did not reach the pointer at $tx $ty (blue $BLUE)"; }
 look drag
 xdotool mouseup 1
 echo "ok: left drag pulled the rope to $tx $ty"
@@ -86,9 +87,9 @@ echo "ok: left drag pulled the rope to $tx $ty"
 # Drag of the end node 0: its pin, and with it the red marker, goes where the
 # pointer goes and stays there after the release.
 move 750 100
-poll 10 rope_still || true
+poll 300 rope_still || true
 move "$ax0" "$ay0"
-poll 10 blue_near "$ax0" "$ay0" 3 || step_fail end-hover "no highlight over the end node at $ax0 $ay0 (blue $BLUE)"
+poll 300 blue_near "$ax0" "$ay0" 3 || step_fail end-hover "no highlight over the end node at $ax0 $ay0 (blue $BLUE)"
 px=$((ax0 - 60))
 py=$((ay0 - 50))
 xdotool mousedown 1
@@ -105,11 +106,11 @@ red_at() {
     read -r n cx cy _ <<<"$(around red "$1" "$2" 6)"
     [ "$n" -ge 8 ] && close_to "$cx" "$1" 2 && close_to "$cy" "$2" 2
 }
-poll 15 blue_at "$px" "$py" || { xdotool mouseup 1; step_fail end-drag "the end node did not follow to $px $py (blue $BLUE)"; }
+poll 450 blue_at "$px" "$py" || { xdotool mouseup 1; step_fail end-drag "the end node did not follow to $px $py (blue $BLUE)"; }
 look end-drag
 xdotool mouseup 1
 move 750 100
-poll 5 red_at "$px" "$py" || step_fail end-release "the end marker left $px $py after the release"
+poll 150 red_at "$px" "$py" || step_fail end-release "the end marker left $px $py after the release"
 red_at "$ax0" "$ay0" && step_fail end-release "an end marker is still on the old anchor"
 look end-release
 echo "ok: end node's pin moved to $px $py"
@@ -122,10 +123,10 @@ move 400 460
 move 400 360
 xdotool mouseup 3
 read -r ox oy <<<"$(project 0 1.01 12.6 0 5)"
-poll 15 red_at "$ox" "$oy" || step_fail orbit "no end marker where the orbited camera sees the anchor ($ox $oy)"
+poll 450 red_at "$ox" "$oy" || step_fail orbit "no end marker where the orbited camera sees the anchor ($ox $oy)"
 red_at "$ax1" "$ay1" && step_fail orbit "the end marker stayed where the first view showed it"
 look orbit
 echo "ok: right drag orbited the view; anchor now at $ox $oy"
 
-kill -0 "$APP_PID" 2>/dev/null || fail "program ended on its own"
+app_alive "the checks ran"
 echo "PASS: hover highlight, left drag, end-node drag, right-drag orbit"

@@ -2,17 +2,20 @@
 # The picture of the real program under Xvfb, read from screenshots: the clear
 # colour around the floor, the floor, the lit tube, its shadow, the red end
 # markers and the green cursor dot. Colours are checked by class and region
-# with tolerances; the first view looks from almost straight above.
+# with tolerances; the first view looks from almost straight above. The
+# shadow is checked against where the light puts it, at two of the light's
+# positions: the program is held at two frames for that.
 set -u
 APP=$1
 PROBE=$2
+HOLD_LIB=$3
 . "$(dirname "$0")/xvfb.sh"
 . "$(dirname "$0")/picture_lib.sh"
 
 check() {
     local what=$1
     shift
-    if poll 30 "$@"; then
+    if poll 300 "$@"; then
         look "picture-$(echo "$what" | tr -c 'a-z0-9\n' '-')"
         echo "ok: $what"
     else
@@ -21,8 +24,12 @@ check() {
     fi
 }
 
+# The light circles 0.01 radian a frame: at frame 150 it stands beyond the
+# floor's near edge (+z), at frame 300 beyond its left edge (-x).
+SHADOW_FRAMES="150 300"
 start_xvfb || fail "no X server"
-start_app "$APP"
+xdotool mousemove 0 0 # off the window until the held pictures are taken
+HOLD_FRAMES=$SHADOW_FRAMES start_app "$APP"
 find_window || fail "no window titled Strandix"
 
 THETA=0
@@ -34,6 +41,33 @@ for c in "40 -40" "-40 -40" "-40 40" "40 40"; do
     read -r x z <<<"$c"
     corners+=("$(project $THETA $PHI "$x" -20.58 "$z") $x $z")
 done
+
+# The shadow: in each held picture, floor that the expected shadow of that
+# frame covers, and the other's does not, shows at half its brightness; away
+# from both shadows and both ropes nothing differs between the pictures.
+read -r frame_a frame_b <<<"$SHADOW_FRAMES"
+for f in $frame_a $frame_b; do
+    hold_at "$f"
+    shot "$E2E_TMP/held-$f.png"
+    go_on "$f"
+done
+read -r only_a halved_a only_b halved_b differing <<<"$("$PROBE" shadow $THETA $PHI \
+    "$E2E_TMP/held-$frame_a.png" "$frame_a" "$E2E_TMP/held-$frame_b.png" "$frame_b")"
+echo "shadow at frame $frame_a: $halved_a of $only_a pixels halved;" \
+    "at frame $frame_b: $halved_b of $only_b; elsewhere $differing pixels differ"
+shadow_where_the_light_puts_it() {
+    [ "$only_a" -ge 1000 ] && [ "$only_b" -ge 1000 ] &&
+        [ $((halved_a * 100)) -ge $((only_a * 97)) ] &&
+        [ $((halved_b * 100)) -ge $((only_b * 97)) ] && [ "$differing" -le 20 ]
+}
+if ! shadow_where_the_light_puts_it; then
+    for f in $frame_a $frame_b; do
+        NOW="$E2E_TMP/held-$f.png" keep_shot "picture-shadow-$f"
+    done
+    fail "shadow not where the light puts it"
+fi
+for f in $frame_a $frame_b; do NOW="$E2E_TMP/held-$f.png" look "picture-shadow-$f"; done
+echo "ok: shadow where the light puts it at frames $frame_a and $frame_b"
 
 move 750 100 # over the right margin
 
@@ -77,19 +111,6 @@ lit_tube() {
 }
 check "lit tube" lit_tube
 
-# The shadow: the light circles, so the shadow moves over the floor; floor it
-# covers in one picture and not in the other shows at half its brightness.
-shadow_halves_floor() {
-    snap
-    cp "$NOW" "$E2E_TMP/before.png"
-    sleep 0.5
-    snap
-    local n
-    n=$("$PROBE" halved "$E2E_TMP/before.png" "$NOW" 120 20 680 585)
-    [ "$n" -ge 300 ]
-}
-check "shadow at half the floor's brightness" shadow_halves_floor
-
 # A red dot on each pinned end, centred on its anchor.
 red_markers() {
     snap
@@ -112,5 +133,5 @@ check "green cursor dot at the pointer over the margin" green_dot_at 750 100
 move 180 480
 check "green cursor dot at the pointer over the floor" green_dot_at 180 480
 
-kill -0 "$APP_PID" 2>/dev/null || fail "program ended on its own"
+app_alive "the checks ran"
 echo "PASS: clear margins, floor, lit tube, shadow, end markers, cursor dot"

@@ -1,5 +1,6 @@
 # Sourced after xvfb.sh by the picture tests. Needs PROBE (the e2e_probe tool)
-# and a Strandix window at (100, 50). Coordinates are window pixels from the
+# and a Strandix window at (100, 50), started with HOLD_LIB set so that its
+# frames can be counted. Coordinates are window pixels from the
 # top left, as the program sees them.
 
 NOW="$E2E_TMP/now.png"
@@ -30,16 +31,18 @@ close_to() {
     awk -v a="$1" -v b="$2" -v t="$3" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(d <= t) }'
 }
 
-# Runs CHECK (a function that takes its own screenshot) until it succeeds or
-# SECONDS have passed. The program runs at whatever speed the machine gives,
-# so tests wait for what they expect rather than for a fixed time.
+# poll FRAMES CHECK [ARGS...]: runs CHECK (a function that takes its own
+# screenshot) until it succeeds; fails once the program has run FRAMES frames
+# since the first try without success. The budget counts the program's
+# frames, not seconds: a loaded machine slows the program and the screenshots
+# alike, and the check still gets the frames it needs.
 poll() {
-    local seconds=$1
+    local budget=$1
     shift
-    local end=$((SECONDS + seconds))
-    while ! "$@"; do
-        [ $SECONDS -ge $end ] && return 1
-        sleep 0.2
+    local end=$(($(frames_run) + budget))
+    until "$@"; do
+        [ "$(frames_run)" -ge $end ] && return 1
+        app_alive "checking $1"
     done
 }
 

@@ -4,6 +4,8 @@
 // the origin, +Y up, a perspective of the window's shape), not taken from the
 // program, so that the tests check the program against it; only the numbers
 // (window size, field of view, camera radius) come from the program's headers.
+// So are the light's circle and the shadow's projection; the rope they are
+// applied to is the simulation's own, run to the frame the picture shows.
 //
 //   probe project THETA PHI X Y Z          -> "PX PY" (pixels from the top left)
 //   probe pixel FILE X Y                   -> "R G B"
@@ -14,18 +16,26 @@
 //                                             cross-section nearest to (X, Y)
 //   probe halved A B X0 Y0 X1 Y1           -> "N": pixels at half of their other
 //                                             value (a shadow in one image only)
+//   probe shadow THETA PHI A FA B FB       -> the shadows of two pictures held at
+//                                             frames FA < FB against where the
+//                                             light puts them (see shadow())
 // CLASS: clear, red, green, blue, tube.
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/orbit_camera.h"
 #include "app/view.h"
+#include "sim/constants.h"
+#include "sim/rope_scene.h"
+#include "sim/step.h"
 
 namespace {
 
@@ -88,7 +98,12 @@ V unit(V a) {
     return {a.x / l, a.y / l, a.z / l};
 }
 
-int project(double theta, double phi, V p) {
+struct Pixel {
+    double x, y;
+};
+
+// Window pixel (from the top left) where the camera at THETA, PHI sees p.
+Pixel screenPoint(double theta, double phi, V p) {
     const double r = ORBIT_RADIUS;
     V eye{r * std::sin(phi) * std::sin(theta), r * std::cos(phi),
           r * std::sin(phi) * std::cos(theta)};
@@ -100,9 +115,13 @@ int project(double theta, double phi, V p) {
     const double halfWidth = WINDOW_WIDTH / 2.0, halfHeight = WINDOW_HEIGHT / 2.0;
     const double aspect = double(WINDOW_WIDTH) / WINDOW_HEIGHT;
     double focal = 1.0 / std::tan(FIELD_OF_VIEW_DEGREES / 2.0 * 3.141592653589793 / 180.0);
-    double px = halfWidth + halfWidth * dotv(s, d) / depth * focal / aspect;
-    double py = halfHeight - halfHeight * dotv(u, d) / depth * focal;
-    std::printf("%.2f %.2f\n", px, py);
+    return {halfWidth + halfWidth * dotv(s, d) / depth * focal / aspect,
+            halfHeight - halfHeight * dotv(u, d) / depth * focal};
+}
+
+int project(double theta, double phi, V p) {
+    const Pixel px = screenPoint(theta, phi, p);
+    std::printf("%.2f %.2f\n", px.x, px.y);
     return 0;
 }
 
@@ -205,6 +224,190 @@ int halved(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
     return 0;
 }
 
+// Window-sized pixel masks for the shadow check.
+struct Mask {
+    std::vector<char> on = std::vector<char>(std::size_t(WINDOW_WIDTH) * WINDOW_HEIGHT, 0);
+    char& at(int x, int y) { return on[std::size_t(y) * WINDOW_WIDTH + x]; }
+    char at(int x, int y) const { return on[std::size_t(y) * WINDOW_WIDTH + x]; }
+};
+
+double turn(Pixel o, Pixel a, Pixel b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// Sets the pixels whose centres lie inside the convex hull of the points, as
+// GL fills a polygon.
+void fillHull(Mask& m, std::vector<Pixel> pts) {
+    std::sort(pts.begin(), pts.end(),
+              [](Pixel a, Pixel b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (pts.size() < 3)
+        return;
+    std::vector<Pixel> hull(2 * pts.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+        while (k >= 2 && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    for (std::size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && turn(hull[k - 2], hull[k - 1], pts[i]) <= 0)
+            --k;
+        hull[k++] = pts[i];
+    }
+    hull.resize(k - 1);
+    if (hull.size() < 3)
+        return;
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    for (Pixel p : hull) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    for (int y = std::max(0, int(y0)); y <= std::min(WINDOW_HEIGHT - 1, int(y1)); ++y)
+        for (int x = std::max(0, int(x0)); x <= std::min(WINDOW_WIDTH - 1, int(x1)); ++x) {
+            const Pixel c{x + 0.5, y + 0.5};
+            bool inside = true;
+            for (std::size_t i = 0; i < hull.size() && inside; ++i)
+                inside = turn(hull[i], hull[(i + 1) % hull.size()], c) >= 0;
+            if (inside)
+                m.at(x, y) = 1;
+        }
+}
+
+// The mask grown by r pixels in every direction (a square of 2r + 1).
+Mask grown(const Mask& m, int r) {
+    Mask across, out;
+    for (int y = 0; y < WINDOW_HEIGHT; ++y)
+        for (int x = 0; x < WINDOW_WIDTH; ++x)
+            for (int d = -r; d <= r && !across.at(x, y); ++d)
+                across.at(x, y) = x + d >= 0 && x + d < WINDOW_WIDTH && m.at(x + d, y);
+    for (int y = 0; y < WINDOW_HEIGHT; ++y)
+        for (int x = 0; x < WINDOW_WIDTH; ++x)
+            for (int d = -r; d <= r && !out.at(x, y); ++d)
+                out.at(x, y) = y + d >= 0 && y + d < WINDOW_HEIGHT && across.at(x, y + d);
+    return out;
+}
+
+Mask inverted(const Mask& m) {
+    Mask out;
+    for (std::size_t i = 0; i < m.on.size(); ++i)
+        out.on[i] = !m.on[i];
+    return out;
+}
+
+// The light at a frame, written out from its circle: radius 100 around
+// (20, 50) at height 30, 0.01 radian a frame, in single precision as GL gets it.
+V lightAt(int frame) {
+    return {double(float(100.0 * std::cos(0.01 * frame) + 20.0)), 30.0,
+            double(float(100.0 * std::sin(0.01 * frame) + 50.0))};
+}
+
+// Point of the ring of `sides` sides around node k at position i.
+V ringPoint(const RopeScene& scene, int k, int i, int sides) {
+    const double theta = i * 2.0 * 3.141592653589793 / sides;
+    const Vec3 p = scene.positions[k] + NODE_RADIUS * std::cos(theta) * scene.binormals[k] +
+                   NODE_RADIUS * std::sin(theta) * scene.normals[k];
+    return {p.x, p.y, p.z};
+}
+
+// Where the scene's shadow must fall on the screen: each tube segment's
+// six-sided rings projected from the light onto the shadow plane, 0.1 below
+// the drawn floor; and what the rope itself covers (tube, end lines, markers).
+void expectedMasks(const RopeScene& scene, V light, double theta, double phi, Mask& shadow,
+                   Mask& rope) {
+    const double shadowY = FLOOR_Y - NODE_RADIUS - 0.1;
+    for (int a = 1; a < NODE_COUNT - 2; ++a) {
+        std::vector<Pixel> cast, tube;
+        for (int k = a; k <= a + 1; ++k) {
+            for (int i = 0; i < 6; ++i) {
+                const V q = ringPoint(scene, k, i, 6);
+                const V v = sub(q, light);
+                if (v.y >= 0)
+                    continue;
+                const double t = (light.y - shadowY) / -v.y;
+                cast.push_back(
+                    screenPoint(theta, phi, {light.x + t * v.x, shadowY, light.z + t * v.z}));
+            }
+            for (int i = 0; i < 10; ++i)
+                tube.push_back(screenPoint(theta, phi, ringPoint(scene, k, i, 10)));
+        }
+        fillHull(shadow, cast);
+        fillHull(rope, tube);
+    }
+    for (auto [from, to] : {std::pair{0, 1}, std::pair{NODE_COUNT - 1, NODE_COUNT - 2}}) {
+        std::vector<Pixel> line;
+        for (int k : {from, to}) {
+            const Vec3& p = scene.positions[k];
+            const Pixel c = screenPoint(theta, phi, {p.x, p.y, p.z});
+            for (int i = 0; i < 8; ++i)
+                line.push_back(
+                    {c.x + 4 * std::cos(i * 0.785398), c.y + 4 * std::sin(i * 0.785398)});
+        }
+        fillHull(rope, line);
+    }
+}
+
+// Two pictures of the program held at frames FA < FB, the pointer away from
+// the rope: where the floor lies in the expected shadow of one and not of the
+// other, it must show at half its brightness in the first; everywhere away
+// from both shadows and both ropes the two pictures must be equal. The floor
+// beneath is the same in both, whatever its texture. Prints
+// "ONLY_A HALVED_A ONLY_B HALVED_B DIFFERING_ELSEWHERE".
+int shadow(double theta, double phi, const Image& a, int frameA, const Image& b, int frameB) {
+    if (frameA > frameB || a.width != WINDOW_WIDTH || a.height != WINDOW_HEIGHT ||
+        b.width != WINDOW_WIDTH || b.height != WINDOW_HEIGHT) {
+        std::fprintf(stderr, "shadow: frames in order, pictures of the window's size\n");
+        return 2;
+    }
+    RopeScene scene;
+    scene.initShape();
+    int passSign = 1, frameCount = 0;
+    Mask shadowA, shadowB, rope;
+    while (frameCount < frameA)
+        advanceFrame(scene, passSign, frameCount);
+    expectedMasks(scene, lightAt(frameA), theta, phi, shadowA, rope);
+    while (frameCount < frameB)
+        advanceFrame(scene, passSign, frameCount);
+    expectedMasks(scene, lightAt(frameB), theta, phi, shadowB, rope);
+
+    // Two pixels of slack at every edge.
+    const Mask covered = grown(rope, 2);
+    const Mask nearA = grown(shadowA, 2), nearB = grown(shadowB, 2);
+    const Mask insideA = inverted(grown(inverted(shadowA), 2));
+    const Mask insideB = inverted(grown(inverted(shadowB), 2));
+    auto halved = [](const unsigned char* dark, const unsigned char* lit) {
+        if (lit[0] + lit[1] + lit[2] < 150)
+            return false;
+        for (int c = 0; c < 3; ++c)
+            if (!near(2 * dark[c], lit[c], 4))
+                return false;
+        return true;
+    };
+    long onlyA = 0, halvedA = 0, onlyB = 0, halvedB = 0, differing = 0;
+    for (int y = 0; y < WINDOW_HEIGHT; ++y)
+        for (int x = 0; x < WINDOW_WIDTH; ++x) {
+            if (covered.at(x, y))
+                continue;
+            const unsigned char* p = a.at(x, y);
+            const unsigned char* q = b.at(x, y);
+            if (insideA.at(x, y) && !nearB.at(x, y)) {
+                ++onlyA;
+                halvedA += halved(p, q);
+            } else if (insideB.at(x, y) && !nearA.at(x, y)) {
+                ++onlyB;
+                halvedB += halved(q, p);
+            } else if (!nearA.at(x, y) && !nearB.at(x, y)) {
+                bool same = true;
+                for (int c = 0; c < 3; ++c)
+                    same = same && near(p[c], q[c], 3);
+                differing += !same;
+            }
+        }
+    std::printf("%ld %ld %ld %ld %ld\n", onlyA, halvedA, onlyB, halvedB, differing);
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr, "usage: see the comment at the top of probe.cpp\n");
     return 2;
@@ -253,6 +456,9 @@ int main(int argc, char** argv) {
                      std::atoi(argv[6]), std::atoi(argv[7]));
     if (cmd == "tubepoint" && argc == 5)
         return tubePoint(load(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (cmd == "shadow" && argc == 8)
+        return shadow(std::atof(argv[2]), std::atof(argv[3]), load(argv[4]), std::atoi(argv[5]),
+                      load(argv[6]), std::atoi(argv[7]));
     if (cmd == "halved" && argc == 8)
         return halved(load(argv[2]), load(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                       std::atoi(argv[6]), std::atoi(argv[7]));

@@ -10,6 +10,7 @@
 set -u
 APP=$1
 CLOSER=$2
+HOLD_LIB=$3
 SECONDS_TO_RUN=${SOAK_SECONDS:-60}
 SEED=${SOAK_SEED:-$(od -An -N2 -tu2 /dev/urandom | tr -d ' ')}
 . "$(dirname "$0")/xvfb.sh"
@@ -36,6 +37,12 @@ anywhere() { # -> AX AY
     rnd 0 1799; AY=$R
 }
 move() { xdotool mousemove "$1" "$2"; }
+# Before a press: the pointer at (X, Y), and a display pass has picked what
+# lies under it.
+pick_at() {
+    xdotool mousemove --sync "$1" "$2"
+    wait_frames 2
+}
 path() { # path X0 Y0 X1 Y1 STEPS: motion in steps so callbacks see each leg
     local i
     for ((i = 1; i <= $5; i++)); do
@@ -54,13 +61,13 @@ while [ $SECONDS -lt $end ]; do
         on_rope
         path "$x" "$y" "$RX" "$RY" 5 ;;
     1) # left drag of whatever is under the cursor, far off the window
-        move "$x" "$y"; sleep 0.05
+        pick_at "$x" "$y"
         xdotool mousedown 1
         anywhere
         path "$x" "$y" "$AX" "$AY" 8
         xdotool mouseup 1 ;;
     2) # left drag straight down, below the floor and off the screen's edge
-        move "$x" "$y"; sleep 0.05
+        pick_at "$x" "$y"
         xdotool mousedown 1
         path "$x" "$y" "$x" 1799 8
         xdotool mouseup 1 ;;
@@ -68,7 +75,7 @@ while [ $SECONDS -lt $end ]; do
         side=$((RANDOM % 2 * 2 - 1))
         rnd 80 200
         ex=$((WX + 400 + side * R))
-        move "$ex" "$y"; sleep 0.05
+        pick_at "$ex" "$y"
         xdotool mousedown 1
         anywhere
         path "$ex" "$y" "$AX" "$AY" 6
@@ -81,7 +88,7 @@ while [ $SECONDS -lt $end ]; do
         path 2399 "$y" 0 "$y" 6
         xdotool mouseup 3 ;;
     5) # both buttons at once
-        move "$x" "$y"; sleep 0.05
+        pick_at "$x" "$y"
         xdotool mousedown 1 mousedown 3
         anywhere
         path "$x" "$y" "$AX" "$AY" 6
@@ -102,7 +109,7 @@ while [ $SECONDS -lt $end ]; do
 done
 
 kill -0 "$APP_PID" 2>/dev/null || { cat "$E2E_TMP/app.err"; fail "program died after $actions actions (seed $SEED)"; }
-close_app "$CLOSER" 30
+close_app "$CLOSER"
 status=$APP_STATUS
 if [ "$status" -ne 0 ] || [ -s "$E2E_TMP/app.err" ]; then
     cat "$E2E_TMP/app.err"

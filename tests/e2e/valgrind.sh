@@ -1,12 +1,13 @@
 #!/bin/bash
-# memcheck on the real program for a few seconds under Xvfb, with the mouse
-# moving over the rope, then a close request. Fails on any error whose first
+# memcheck on the real program under Xvfb, with the mouse moving over the
+# rope (each position seen by a display pass), then a close request. Fails on any error whose first
 # frame outside valgrind's own allocator lies in the program itself, and on a
 # definite leak allocated from it. The graphics stack's own findings are not
 # the project's and are only counted.
 set -u
 APP=$1
 CLOSER=$2
+HOLD_LIB=$3
 . "$(dirname "$0")/xvfb.sh"
 command -v valgrind >/dev/null || fail "valgrind is not installed"
 
@@ -14,13 +15,12 @@ start_xvfb || fail "no X server"
 log="$E2E_TMP/memcheck.log"
 start_app valgrind --tool=memcheck --leak-check=full --show-leak-kinds=definite \
     --keep-debuginfo=yes --num-callers=30 --log-file="$log" "$APP"
-WINDOW=$(timeout 120 xdotool search --sync --onlyvisible --name '^Strandix$' | head -n1)
-[ -n "$WINDOW" ] || { cat "$log"; fail "no window under valgrind"; }
+find_window || { cat "$log"; fail "no window under valgrind"; }
 for x in 300 400 500 400; do
-    xdotool mousemove $((100 + x)) 350
-    sleep 1
+    xdotool mousemove --sync $((100 + x)) 350
+    wait_frames 2
 done
-close_app "$CLOSER" 60
+close_app "$CLOSER"
 status=$APP_STATUS
 
 app_name=$(basename "$APP")

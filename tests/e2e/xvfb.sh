@@ -1,6 +1,10 @@
 # Sourced by the end-to-end tests: starts a private Xvfb on a free display,
-# exports DISPLAY, and tears everything down on exit.
-# Functions: start_xvfb, start_app BIN [ARGS...], find_window, shot FILE, close_app CLOSER SECONDS
+# exports DISPLAY, and tears everything down on exit. Every wait here is for
+# an event (the server's display number, the window mapped, a frame reached,
+# the program's exit), never for a time: the ctest timeout is the only bound,
+# so a loaded machine makes a test slower, not red.
+# Functions: start_xvfb, start_app BIN [ARGS...], find_window, shot FILE,
+# frames_run, wait_frames N, hold_at N, go_on N, close_app CLOSER, fail
 set -u
 E2E_PIDS=()
 E2E_TMP=$(mktemp -d)
@@ -16,28 +20,56 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# start_xvfb [WIDTHxHEIGHTxDEPTH]
+# start_xvfb [WIDTHxHEIGHTxDEPTH]: returns once the server is ready, which it
+# says by writing its display number into a pipe.
 start_xvfb() {
     local fifo="$E2E_TMP/displayfd"
+    mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
     E2E_PIDS+=($!)
-    local n=0
-    while [ ! -s "$fifo" ] && [ $n -lt 100 ]; do sleep 0.1; n=$((n + 1)); done
-    [ -s "$fifo" ] || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1; }
-    export DISPLAY=":$(head -n1 "$fifo")"
+    local display=""
+    read -r display <"$fifo"
+    rm -f "$fifo"
+    [ -n "$display" ] || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1; }
+    export DISPLAY=":$display"
 }
 
-# Starts the program in the background; APP_PID holds its pid. A sanitizer
-# build names its runtime wrapper in STRANDIX_APP_WRAPPER.
+# start_app BIN [ARGS...]: starts the program in the background; APP_PID
+# holds its pid. A sanitizer build names its runtime wrapper in
+# STRANDIX_APP_WRAPPER. With HOLD_LIB set (the hold_frames library) the
+# program runs with it preloaded: it reports its frames in HOLD_DIR and holds
+# at the frames listed in HOLD_FRAMES.
 start_app() {
-    ${STRANDIX_APP_WRAPPER:-} "$@" 2>"$E2E_TMP/app.err" &
+    local env=()
+    if [ -n "${HOLD_LIB:-}" ]; then
+        HOLD_DIR=$(mktemp -d "$E2E_TMP/frames.XXXXXX")
+        env=("LD_PRELOAD=$HOLD_LIB${LD_PRELOAD:+:$LD_PRELOAD}" "STRANDIX_HOLD_DIR=$HOLD_DIR"
+            "STRANDIX_HOLD_FRAMES=${HOLD_FRAMES:-}")
+    fi
+    env "${env[@]}" ${STRANDIX_APP_WRAPPER:-} "$@" 2>"$E2E_TMP/app.err" &
     APP_PID=$!
     E2E_PIDS+=($APP_PID)
 }
 
-# Waits for the Strandix window; WINDOW holds its id.
+# Fails, showing what the program said, when it is no longer running.
+app_alive() {
+    kill -0 "$APP_PID" 2>/dev/null && return 0
+    cat "$E2E_TMP/app.err"
+    fail "program ended (while ${1:-running})"
+}
+
+# Waits for the Strandix window to be mapped; WINDOW holds its id. Returns
+# false if the program ends first.
 find_window() {
-    WINDOW=$(timeout 30 xdotool search --sync --onlyvisible --name '^Strandix$' | head -n1)
+    xdotool search --sync --onlyvisible --name '^Strandix$' >"$E2E_TMP/window" 2>/dev/null &
+    local finder=$!
+    E2E_PIDS+=($finder)
+    wait -n "$finder" "$APP_PID"
+    if kill -0 "$finder" 2>/dev/null; then
+        cat "$E2E_TMP/app.err"
+        return 1
+    fi
+    WINDOW=$(head -n1 "$E2E_TMP/window")
     [ -n "$WINDOW" ]
 }
 
@@ -47,16 +79,42 @@ shot() {
     /usr/bin/convert "$E2E_TMP/root.png" -crop 800x600+100+50 +repage "$1"
 }
 
-# close_app CLOSER SECONDS: asks the window to close as a window manager does
-# and waits for the program to end; its exit status goes to APP_STATUS.
+# Waits until FILE exists, for as long as the program runs.
+wait_for_file() {
+    until [ -e "$1" ]; do
+        app_alive "waiting for $(basename "$1")"
+        sleep 0.05
+    done
+}
+
+# The number of frames (idle calls) the program has run so far.
+frames_run() {
+    cat "$HOLD_DIR/frame" 2>/dev/null || echo 0
+}
+
+# Waits until the program has run N more frames: after an input event, two
+# frames mean a display pass has seen it.
+wait_frames() {
+    local until_frame=$(($(frames_run) + $1))
+    while [ "$(frames_run)" -lt "$until_frame" ]; do
+        app_alive "waiting for frame $until_frame"
+        sleep 0.02
+    done
+}
+
+# hold_at N: waits until the program holds at frame N (one of HOLD_FRAMES)
+# with that frame on the screen. go_on N lets it run on.
+hold_at() {
+    wait_for_file "$HOLD_DIR/held-$1"
+}
+go_on() {
+    : >"$HOLD_DIR/go-$1"
+}
+
+# close_app CLOSER: asks the window to close as a window manager does and
+# waits for the program to end; its exit status goes to APP_STATUS.
 close_app() {
     "$1" "$WINDOW" || fail "could not send the close request"
-    local tenths=$(($2 * 10)) n
-    for ((n = 0; n < tenths; n++)); do
-        kill -0 "$APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$APP_PID" 2>/dev/null && fail "program did not end after the close request"
     wait "$APP_PID"
     APP_STATUS=$?
 }

@@ -16,7 +16,6 @@ HERE=$(dirname "$0")
 mkdir -p "$OUT"
 
 desktop_hold "$APP" "$HOLD_LIB" "$FRAMES"
-sleep 0.5 # the display pass after the last frame
 shot "$OUT/desktop-$FRAMES.png"
 
 node --experimental-websocket "$HERE/shot.mjs" "$WEB" "$FRAMES" "$OUT/browser-$FRAMES.png" ||
