@@ -7,7 +7,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <string>
@@ -20,34 +19,6 @@
 
 namespace {
 
-void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8)
-        out.push_back(static_cast<std::uint8_t>(v >> shift));
-}
-
-void chunk(std::vector<std::uint8_t>& out, const char* type, std::uint32_t length,
-           const std::vector<std::uint8_t>& data) {
-    put32(out, length);
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), data.begin(), data.end());
-    put32(out, static_cast<std::uint32_t>(
-                   crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
-}
-
-// Signature, a 9 x 3 RGB header, then a chunk of `type` whose length field
-// claims `claimed` bytes while only a handful follow.
-[[maybe_unused]] std::vector<std::uint8_t> claimingChunk(const char* type, std::uint32_t claimed) {
-    std::vector<std::uint8_t> png = {137, 80, 78, 71, 13, 10, 26, 10};
-    std::vector<std::uint8_t> header;
-    put32(header, 9);
-    put32(header, 3);
-    header.insert(header.end(), {8, 2, 0, 0, 0});
-    chunk(png, "IHDR", 13, header);
-    chunk(png, type, claimed, {'k', 'e', 'y', 0, 0, 0});
-    return png;
-}
-
 TEST(PngLimits, HugeClaimedTextChunksAreSteppedOverNotAllocated) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "address-space limits do not mix with AddressSanitizer's shadow memory";
@@ -55,7 +26,7 @@ TEST(PngLimits, HugeClaimedTextChunksAreSteppedOverNotAllocated) {
     TempDir dir;
     for (const char* type : {"iTXt", "tEXt", "zTXt", "pCAL", "sCAL", "sPLT", "eXIf"}) {
         const std::string path = dir.path(std::string(type) + ".png");
-        ASSERT_TRUE(writeFileBytes(path, claimingChunk(type, 0x7f000000u)));
+        ASSERT_TRUE(writeFileBytes(path, pngClaimingChunk(type, 0x7f000000u)));
 
         // A child with far less address space than the claim: had the reader
         // asked libpng for the chunk's memory, the allocation would fail and
@@ -86,20 +57,6 @@ TEST(PngLimits, HugeClaimedTextChunksAreSteppedOverNotAllocated) {
 #endif
 }
 
-// A PNG written by libpng: all-zero samples, a palette where the type needs one.
-PngFixture zeroImage(int width, int height, int colorType, int bitDepth, bool interlaced) {
-    PngFixture png;
-    png.width = width;
-    png.height = height;
-    png.colorType = colorType;
-    png.bitDepth = bitDepth;
-    png.interlaced = interlaced;
-    png.rows.assign(png.rowBytes() * static_cast<std::size_t>(height), 0);
-    if (colorType == PNG_COLOR_TYPE_PALETTE)
-        png.palette.assign(3u << bitDepth, 0);
-    return png;
-}
-
 class PngImageData : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -114,7 +71,7 @@ class PngImageData : public ::testing::Test {
 // canvas, with nothing said.
 TEST_F(PngImageData, StreamInflatingPastTheRowsIsRefusedBeforeTheCanvas) {
     const std::string path = dir.path("tail.png");
-    ASSERT_TRUE(writePngWithTail(path, zeroImage(1, 1, PNG_COLOR_TYPE_RGB, 8, false), 16u << 20));
+    ASSERT_TRUE(writePngWithTail(path, blankPng(1, 1, PNG_COLOR_TYPE_RGB, 8, false), 16u << 20));
 
     Texture texture;
     const LoadOutcome outcome = loadCapturing(texture, &Texture::loadPng, path);
@@ -148,7 +105,7 @@ TEST_F(PngImageData, BoundIsExactlyTheRowsOfEveryKindOfImage) {
                                  << (interlaced ? ", interlaced" : ""));
                     const std::string source = dir.path("source.png");
                     ASSERT_TRUE(writePng(
-                        source, zeroImage(size[0], size[1], kind.colorType, depth, interlaced)));
+                        source, blankPng(size[0], size[1], kind.colorType, depth, interlaced)));
                     const std::vector<std::uint8_t> file = readFileBytes(source);
                     std::vector<std::uint8_t> raw = zlibInflate(pngImageData(file));
                     ASSERT_FALSE(raw.empty());

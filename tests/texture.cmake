@@ -5,7 +5,8 @@ add_executable(texture_tests
   png_reader_test.cpp
   jpeg_reader_test.cpp
   jpeg_limits_test.cpp
-  png_limits_test.cpp)
+  png_limits_test.cpp
+  reader_failure_test.cpp)
 target_link_libraries(texture_tests PRIVATE strandix_texture headless_gl image_fixtures
   GTest::gtest_main ZLIB::ZLIB ${CMAKE_DL_LIBS})
 gtest_discover_tests(texture_tests)

@@ -11,47 +11,6 @@
 
 #include "image_fixtures.h"
 
-namespace {
-
-std::vector<std::uint8_t> samples(int count, int seed) {
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        out[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>((i * 37 + seed * 11) & 255);
-    return out;
-}
-
-PngFixture png(int w, int h, int colorType, int bitDepth) {
-    PngFixture p;
-    p.width = w;
-    p.height = h;
-    p.colorType = colorType;
-    p.bitDepth = bitDepth;
-    p.rows = samples(static_cast<int>(p.rowBytes()) * h, colorType + bitDepth);
-    if (colorType == PNG_COLOR_TYPE_PALETTE)
-        p.palette = samples(3 * (1 << bitDepth), 5);
-    return p;
-}
-
-JpegFixture jpeg(int w, int h, J_COLOR_SPACE in, J_COLOR_SPACE file, int components) {
-    JpegFixture j;
-    j.width = w;
-    j.height = h;
-    j.inputSpace = in;
-    j.fileSpace = file;
-    j.components = components;
-    j.samples = samples(w * h * components, components);
-    return j;
-}
-
-bool truncated(const std::string& from, const std::string& to, std::size_t keep) {
-    std::vector<std::uint8_t> bytes = readFileBytes(from);
-    if (bytes.size() > keep)
-        bytes.resize(keep);
-    return writeFileBytes(to, bytes);
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUT\n", argv[0]);
@@ -68,68 +27,69 @@ int main(int argc, char** argv) {
         const char* name;
         PngFixture fixture;
     } pngs[] = {
-        {"rgb8", png(13, 9, PNG_COLOR_TYPE_RGB, 8)},
-        {"rgba8", png(13, 9, PNG_COLOR_TYPE_RGB_ALPHA, 8)},
-        {"rgba16", png(7, 5, PNG_COLOR_TYPE_RGB_ALPHA, 16)},
-        {"rgb16", png(7, 5, PNG_COLOR_TYPE_RGB, 16)},
-        {"grey1", png(17, 3, PNG_COLOR_TYPE_GRAY, 1)},
-        {"grey2", png(9, 3, PNG_COLOR_TYPE_GRAY, 2)},
-        {"grey4", png(9, 3, PNG_COLOR_TYPE_GRAY, 4)},
-        {"grey8", png(9, 3, PNG_COLOR_TYPE_GRAY, 8)},
-        {"grey16", png(9, 3, PNG_COLOR_TYPE_GRAY, 16)},
-        {"greyalpha8", png(9, 4, PNG_COLOR_TYPE_GRAY_ALPHA, 8)},
-        {"greyalpha16", png(9, 4, PNG_COLOR_TYPE_GRAY_ALPHA, 16)},
-        {"palette8", png(11, 6, PNG_COLOR_TYPE_PALETTE, 8)},
-        {"palette2", png(11, 6, PNG_COLOR_TYPE_PALETTE, 2)},
-        {"one", png(1, 1, PNG_COLOR_TYPE_RGB, 8)},
+        {"rgb8", patternPng(13, 9, PNG_COLOR_TYPE_RGB, 8)},
+        {"rgba8", patternPng(13, 9, PNG_COLOR_TYPE_RGB_ALPHA, 8)},
+        {"rgba16", patternPng(7, 5, PNG_COLOR_TYPE_RGB_ALPHA, 16)},
+        {"rgb16", patternPng(7, 5, PNG_COLOR_TYPE_RGB, 16)},
+        {"grey1", patternPng(17, 3, PNG_COLOR_TYPE_GRAY, 1)},
+        {"grey2", patternPng(9, 3, PNG_COLOR_TYPE_GRAY, 2)},
+        {"grey4", patternPng(9, 3, PNG_COLOR_TYPE_GRAY, 4)},
+        {"grey8", patternPng(9, 3, PNG_COLOR_TYPE_GRAY, 8)},
+        {"grey16", patternPng(9, 3, PNG_COLOR_TYPE_GRAY, 16)},
+        {"greyalpha8", patternPng(9, 4, PNG_COLOR_TYPE_GRAY_ALPHA, 8)},
+        {"greyalpha16", patternPng(9, 4, PNG_COLOR_TYPE_GRAY_ALPHA, 16)},
+        {"palette8", patternPng(11, 6, PNG_COLOR_TYPE_PALETTE, 8)},
+        {"palette2", patternPng(11, 6, PNG_COLOR_TYPE_PALETTE, 2)},
+        {"one", patternPng(1, 1, PNG_COLOR_TYPE_RGB, 8)},
     };
     for (auto& p : pngs)
         ok &= writePng(pngDir + "/" + p.name + ".png", p.fixture);
 
-    PngFixture paletteTrns = png(11, 6, PNG_COLOR_TYPE_PALETTE, 8);
-    paletteTrns.paletteAlpha = samples(256, 9);
+    PngFixture paletteTrns = patternPng(11, 6, PNG_COLOR_TYPE_PALETTE, 8);
+    paletteTrns.paletteAlpha = patternBytes(256, 9);
     ok &= writePng(pngDir + "/palette-trns.png", paletteTrns);
-    PngFixture greyTrns = png(9, 3, PNG_COLOR_TYPE_GRAY, 8);
+    PngFixture greyTrns = patternPng(9, 3, PNG_COLOR_TYPE_GRAY, 8);
     greyTrns.hasTransparentColour = true;
     greyTrns.transparentRed = 37;
     ok &= writePng(pngDir + "/grey-trns.png", greyTrns);
-    PngFixture rgbTrns = png(9, 3, PNG_COLOR_TYPE_RGB, 8);
+    PngFixture rgbTrns = patternPng(9, 3, PNG_COLOR_TYPE_RGB, 8);
     rgbTrns.hasTransparentColour = true;
     rgbTrns.transparentRed = 1;
     rgbTrns.transparentGreen = 2;
     rgbTrns.transparentBlue = 3;
     ok &= writePng(pngDir + "/rgb-trns.png", rgbTrns);
-    PngFixture interlaced = png(21, 19, PNG_COLOR_TYPE_RGB_ALPHA, 8);
+    PngFixture interlaced = patternPng(21, 19, PNG_COLOR_TYPE_RGB_ALPHA, 8);
     interlaced.interlaced = true;
     ok &= writePng(pngDir + "/interlaced.png", interlaced);
-    PngFixture gamma = png(8, 8, PNG_COLOR_TYPE_RGB, 8);
+    PngFixture gamma = patternPng(8, 8, PNG_COLOR_TYPE_RGB, 8);
     gamma.gamma = 0.45455;
     ok &= writePng(pngDir + "/gamma.png", gamma);
-    ok &= truncated(pngDir + "/rgba8.png", pngDir + "/cut.png", 70);
+    ok &= writeTruncatedCopy(pngDir + "/rgba8.png", pngDir + "/cut.png", 70);
     ok &= writePngHeaderOnly(pngDir + "/header-only.png", 300, 200);
     // A megabyte of zeros after the only row, in the same stream.
-    ok &= writePngWithTail(pngDir + "/stream-tail.png", png(1, 1, PNG_COLOR_TYPE_RGB, 8), 1u << 20);
+    ok &= writePngWithTail(pngDir + "/stream-tail.png", patternPng(1, 1, PNG_COLOR_TYPE_RGB, 8),
+                           1u << 20);
 
     struct {
         const char* name;
         JpegFixture fixture;
     } jpegs[] = {
-        {"rgb", jpeg(17, 11, JCS_RGB, JCS_YCbCr, 3)},
-        {"grey", jpeg(17, 11, JCS_GRAYSCALE, JCS_GRAYSCALE, 1)},
-        {"cmyk", jpeg(9, 7, JCS_CMYK, JCS_CMYK, 4)},
-        {"ycck", jpeg(9, 7, JCS_CMYK, JCS_YCCK, 4)},
-        {"rgb-plain", jpeg(9, 7, JCS_RGB, JCS_RGB, 3)},
+        {"rgb", patternJpeg(17, 11, JCS_RGB, JCS_YCbCr, 3)},
+        {"grey", patternJpeg(17, 11, JCS_GRAYSCALE, JCS_GRAYSCALE, 1)},
+        {"cmyk", patternJpeg(9, 7, JCS_CMYK, JCS_CMYK, 4)},
+        {"ycck", patternJpeg(9, 7, JCS_CMYK, JCS_YCCK, 4)},
+        {"rgb-plain", patternJpeg(9, 7, JCS_RGB, JCS_RGB, 3)},
     };
     for (auto& j : jpegs)
         ok &= writeJpeg(jpegDir + "/" + j.name + ".jpg", j.fixture);
-    JpegFixture progressive = jpeg(33, 17, JCS_RGB, JCS_YCbCr, 3);
+    JpegFixture progressive = patternJpeg(33, 17, JCS_RGB, JCS_YCbCr, 3);
     progressive.progressive = true;
     ok &= writeJpeg(jpegDir + "/progressive.jpg", progressive);
-    JpegFixture subsampled = jpeg(33, 17, JCS_RGB, JCS_YCbCr, 3);
+    JpegFixture subsampled = patternJpeg(33, 17, JCS_RGB, JCS_YCbCr, 3);
     subsampled.fullChroma = false;
     subsampled.quality = 50;
     ok &= writeJpeg(jpegDir + "/subsampled.jpg", subsampled);
-    ok &= truncated(jpegDir + "/rgb.jpg", jpegDir + "/cut.jpg", 400);
+    ok &= writeTruncatedCopy(jpegDir + "/rgb.jpg", jpegDir + "/cut.jpg", 400);
     ok &= writeJpegTablesOnly(jpegDir + "/tables-only.jpg");
 
     if (!ok)

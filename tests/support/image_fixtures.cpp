@@ -116,15 +116,23 @@ void putBigEndian(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));
 }
 
-void putChunk(std::vector<std::uint8_t>& out, const char* type,
-              const std::vector<std::uint8_t>& data) {
-    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+// A chunk whose length field says `length`, whatever `data` holds.
+void putChunkClaiming(std::vector<std::uint8_t>& out, const char* type, std::uint32_t length,
+                      const std::vector<std::uint8_t>& data) {
+    putBigEndian(out, length);
     std::vector<std::uint8_t> typed(type, type + 4);
     typed.insert(typed.end(), data.begin(), data.end());
     out.insert(out.end(), typed.begin(), typed.end());
     putBigEndian(
         out, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
 }
+
+void putChunk(std::vector<std::uint8_t>& out, const char* type,
+              const std::vector<std::uint8_t>& data) {
+    putChunkClaiming(out, type, static_cast<std::uint32_t>(data.size()), data);
+}
+
+const std::vector<std::uint8_t> PNG_SIGNATURE = {137, 80, 78, 71, 13, 10, 26, 10};
 
 } // namespace
 
@@ -140,6 +148,34 @@ bool writePng(const std::string& path, const PngFixture& png) {
     return std::fclose(file) == 0 && written;
 }
 
+std::vector<std::uint8_t> patternBytes(std::size_t count, int seed) {
+    std::vector<std::uint8_t> out(count);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = static_cast<std::uint8_t>((i * 37 + static_cast<std::size_t>(seed) * 11) & 255);
+    return out;
+}
+
+PngFixture blankPng(int width, int height, int colorType, int bitDepth, bool interlaced) {
+    PngFixture png;
+    png.width = width;
+    png.height = height;
+    png.colorType = colorType;
+    png.bitDepth = bitDepth;
+    png.interlaced = interlaced;
+    png.rows.assign(png.rowBytes() * static_cast<std::size_t>(height), 0);
+    if (colorType == PNG_COLOR_TYPE_PALETTE)
+        png.palette.assign(3u << bitDepth, 0);
+    return png;
+}
+
+PngFixture patternPng(int width, int height, int colorType, int bitDepth) {
+    PngFixture png = blankPng(width, height, colorType, bitDepth);
+    png.rows = patternBytes(png.rows.size(), colorType + bitDepth);
+    if (!png.palette.empty())
+        png.palette = patternBytes(png.palette.size(), 5);
+    return png;
+}
+
 PngFixture rgbPng(int width, int height, const std::vector<std::uint32_t>& words) {
     return wordsPng(width, height, words, false);
 }
@@ -149,7 +185,7 @@ PngFixture rgbaPng(int width, int height, const std::vector<std::uint32_t>& word
 }
 
 bool writePngHeaderOnly(const std::string& path, std::uint32_t width, std::uint32_t height) {
-    std::vector<std::uint8_t> out = {137, 80, 78, 71, 13, 10, 26, 10};
+    std::vector<std::uint8_t> out = PNG_SIGNATURE;
     std::vector<std::uint8_t> header;
     putBigEndian(header, width);
     putBigEndian(header, height);
@@ -234,6 +270,31 @@ std::vector<std::uint8_t> withPngImageData(const std::vector<std::uint8_t>& file
     return out;
 }
 
+std::vector<std::uint8_t> pngClaimingChunk(const char* type, std::uint32_t claimed) {
+    std::vector<std::uint8_t> out = PNG_SIGNATURE;
+    std::vector<std::uint8_t> header;
+    putBigEndian(header, 9);
+    putBigEndian(header, 3);
+    header.insert(header.end(), {8, PNG_COLOR_TYPE_RGB, 0, 0, 0});
+    putChunk(out, "IHDR", header);
+    putChunkClaiming(out, type, claimed, {'k', 'e', 'y', 0, 0, 0});
+    return out;
+}
+
+std::vector<std::uint8_t> pngCutInImageData(const std::vector<std::uint8_t>& file,
+                                            double fraction) {
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint32_t length = getBigEndian(file, at);
+        if (std::string(file.begin() + at + 4, file.begin() + at + 8) == "IDAT") {
+            const std::size_t keep = at + 8 + static_cast<std::size_t>(length * fraction);
+            return std::vector<std::uint8_t>(file.begin(),
+                                             file.begin() + std::min(keep, file.size()));
+        }
+        at += 12 + length;
+    }
+    return {};
+}
+
 bool writePngWithTail(const std::string& path, const PngFixture& png, std::size_t tail) {
     if (!writePng(path, png))
         return false;
@@ -254,6 +315,37 @@ JpegFixture JpegFixture::solid(int width, int height, J_COLOR_SPACE space, J_COL
     for (int i = 0; i < width * height; ++i)
         jpeg.samples.insert(jpeg.samples.end(), pixel.begin(), pixel.end());
     return jpeg;
+}
+
+JpegFixture patternJpeg(int width, int height, J_COLOR_SPACE inputSpace, J_COLOR_SPACE fileSpace,
+                        int components) {
+    JpegFixture jpeg;
+    jpeg.width = width;
+    jpeg.height = height;
+    jpeg.inputSpace = inputSpace;
+    jpeg.fileSpace = fileSpace;
+    jpeg.components = components;
+    jpeg.samples = patternBytes(static_cast<std::size_t>(width) * height * components, components);
+    return jpeg;
+}
+
+std::vector<std::uint8_t> jpegWithSecondFrameHeader(std::vector<std::uint8_t> bytes) {
+    std::size_t at = 2;
+    while (at + 4 <= bytes.size() && bytes[at] == 0xff && bytes[at + 1] != 0xc0)
+        at += 2 + ((bytes[at + 2] << 8) | bytes[at + 3]);
+    if (at + 4 > bytes.size() || bytes[at + 1] != 0xc0)
+        return {};
+    const std::size_t length = 2 + ((bytes[at + 2] << 8) | bytes[at + 3]);
+    const std::vector<std::uint8_t> frame(bytes.begin() + at, bytes.begin() + at + length);
+    bytes.insert(bytes.end() - 2, frame.begin(), frame.end());
+    return bytes;
+}
+
+bool writeTruncatedCopy(const std::string& from, const std::string& to, std::size_t keep) {
+    std::vector<std::uint8_t> bytes = readFileBytes(from);
+    if (bytes.size() > keep)
+        bytes.resize(keep);
+    return writeFileBytes(to, bytes);
 }
 
 namespace {

@@ -52,6 +52,16 @@ struct PngFixture {
 
 bool writePng(const std::string& path, const PngFixture& png);
 
+// Bytes that vary from one to the next, the same for the same seed: samples
+// for fixtures whose content does not matter but should not be uniform.
+std::vector<std::uint8_t> patternBytes(std::size_t count, int seed);
+
+// A PNG of the given kind with all-zero samples, and a palette of the full
+// size for the depth (all black) when the type needs one.
+PngFixture blankPng(int width, int height, int colorType, int bitDepth, bool interlaced = false);
+// The same kind filled with patternBytes, palette included.
+PngFixture patternPng(int width, int height, int colorType, int bitDepth);
+
 // An 8-bit RGB (alpha dropped) or RGBA PNG from words laid out as the
 // texture's canvas: bytes R, G, B, A in memory order, row-major.
 PngFixture rgbPng(int width, int height, const std::vector<std::uint32_t>& words);
@@ -74,6 +84,14 @@ std::vector<std::uint8_t> pngImageData(const std::vector<std::uint8_t>& file);
 std::vector<std::uint8_t> withPngImageData(const std::vector<std::uint8_t>& file,
                                            const std::vector<std::uint8_t>& stream,
                                            std::size_t piece);
+
+// Signature, a 9 x 3 RGB header, then a chunk of `type` whose length field
+// claims `claimed` bytes while only a handful follow.
+std::vector<std::uint8_t> pngClaimingChunk(const char* type, std::uint32_t claimed);
+
+// The PNG file cut off partway into its first image data chunk, after
+// `fraction` of that chunk's data: empty when it has none.
+std::vector<std::uint8_t> pngCutInImageData(const std::vector<std::uint8_t>& file, double fraction);
 
 // The PNG with `tail` zero bytes more in its image data than its rows hold,
 // all in the same zlib stream: a few kilobytes of file that a decoder, after
@@ -100,6 +118,19 @@ struct JpegFixture {
 };
 
 bool writeJpeg(const std::string& path, const JpegFixture& jpeg);
+
+// A JPEG of `components` components of patternBytes, read as inputSpace and
+// stored as fileSpace.
+JpegFixture patternJpeg(int width, int height, J_COLOR_SPACE inputSpace, J_COLOR_SPACE fileSpace,
+                        int components);
+
+// The JPEG datastream with a copy of its baseline frame header put again just
+// before the end marker: the image decodes, then the decoder meets a second
+// frame, which is an error. Empty when the stream has no such header.
+std::vector<std::uint8_t> jpegWithSecondFrameHeader(std::vector<std::uint8_t> bytes);
+
+// Copies the file at `from` to `to`, keeping at most its first `keep` bytes.
+bool writeTruncatedCopy(const std::string& from, const std::string& to, std::size_t keep);
 
 // A datastream holding only quantisation and Huffman tables, no image.
 bool writeJpegTablesOnly(const std::string& path);
