@@ -1,6 +1,7 @@
-// Frames per second of the browser build in headless Chromium (software
-// WebGL), from frame 1 to frame N without input, timed inside the page.
-// node --experimental-websocket web_fps.mjs BUILD_WEB_DIR N
+// Frames per second of the browser build in a headless browser (software
+// WebGL; STRANDIX_BROWSER picks the engine), from frame 1 to frame N without
+// input, timed inside the page.
+// node web_fps.mjs BUILD_WEB_DIR N
 import { openPage } from '../tests/web/browser.mjs';
 
 const [buildDir, frames] = process.argv.slice(2);

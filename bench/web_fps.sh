@@ -16,5 +16,5 @@ HERE=$(dirname "$0")
 desktop_hold "$APP" "$HOLD_LIB" "$FRAMES"
 awk -v n="$FRAMES" -v s="$HELD_SECONDS" 'BEGIN { printf "desktop: %.1f frames per second\n", (n - 1) / s }'
 
-node --experimental-websocket "$HERE/web_fps.mjs" "$WEB" "$FRAMES"
+node "$HERE/web_fps.mjs" "$WEB" "$FRAMES"
 

@@ -1,33 +1,42 @@
-# The browser build (scripts/web) in headless Chromium, when its folder is
-# given: the page and its picture, the mouse, the state hashes against the
+# The browser build (scripts/web) in headless Chromium and Firefox, when its
+# folder is given: the page and its picture, the mouse, the state hashes against the
 # kept native values, and the picture against the desktop program's under
 # Xvfb after the same frames.
 set(STRANDIX_WEB_BUILD "" CACHE PATH "Folder of the browser build to test (scripts/web makes build-web/)")
 if(STRANDIX_WEB_BUILD)
   find_program(NODE node REQUIRED)
-  # node's test runner, with the WebSocket the DevTools client speaks over;
-  # TAP output, one line a check.
-  set(NODE_TEST ${NODE} --experimental-websocket --test-reporter=tap)
-  foreach(name page input)
-    add_test(NAME web_${name}
-      COMMAND ${NODE_TEST}
-        ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
-    set_tests_properties(web_${name} PROPERTIES TIMEOUT 300 LABELS web)
-  endforeach()
-
-  # The kept values of the native build (golden/): the rope left alone, and a
-  # drag of an interior node replayed between the same frames.
+  # node's test runner, TAP output, one line a check. The driver,
+  # puppeteer-core, comes from the root's node_modules (npm ci).
+  set(NODE_TEST ${NODE} --test-reporter=tap)
   add_executable(print_session_events web/print_session_events.cpp)
   target_link_libraries(print_session_events PRIVATE golden_sessions)
   set(kept ${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt)
-  add_test(NAME web_hash_still
-    COMMAND ${NODE_TEST}
-      ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} still 1000)
-  add_test(NAME web_hash_interior_drag
-    COMMAND ${NODE_TEST}
-      ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} interior-drag 400
-      $<TARGET_FILE:print_session_events>)
-  set_tests_properties(web_hash_still web_hash_interior_drag PROPERTIES TIMEOUT 420 LABELS web)
+
+  # Each browser test runs in both engines: web_page_chromium, web_page_firefox, ...
+  foreach(engine chromium firefox)
+    foreach(name page input)
+      add_test(NAME web_${name}_${engine}
+        COMMAND ${NODE_TEST}
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
+      set_tests_properties(web_${name}_${engine} PROPERTIES TIMEOUT 300)
+    endforeach()
+
+    # The kept values of the native build (golden/): the rope left alone, and
+    # a drag of an interior node replayed between the same frames.
+    add_test(NAME web_hash_still_${engine}
+      COMMAND ${NODE_TEST}
+        ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} still 1000)
+    add_test(NAME web_hash_interior_drag_${engine}
+      COMMAND ${NODE_TEST}
+        ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} interior-drag 400
+        $<TARGET_FILE:print_session_events>)
+    set_tests_properties(web_hash_still_${engine} web_hash_interior_drag_${engine} PROPERTIES TIMEOUT 420)
+
+    get_property(engine_tests DIRECTORY PROPERTY TESTS)
+    list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")
+    set_tests_properties(${engine_tests} PROPERTIES
+      LABELS "web;${engine}" ENVIRONMENT STRANDIX_BROWSER=${engine})
+  endforeach()
 
   # The desktop program held at the same frame (hold_frames, e2e.cmake).
   # Both pictures stay in web-shots/. The bound is loose: the pictures differ

@@ -32,5 +32,14 @@ MATRIX_PACKAGES=(clang)
 BENCH_PACKAGES=(libbenchmark-dev)
 # What the browser build needs (scripts/web).
 WEB_PACKAGES=(emscripten cmake make xz-utils bzip2)
-# What the browser tests need on top: a real browser.
-BROWSER_PACKAGES=(chromium)
+# What the browser tests need on top: two real browsers, the X server Firefox
+# needs for WebGL, and node with npm for the driver.
+BROWSER_PACKAGES=(chromium firefox-esr xvfb nodejs)
+
+# The npm packages of the browser tests and benchmarks (puppeteer-core, pngjs)
+# as package-lock.json pins them, into node_modules/ of the checkout. No
+# browser is downloaded: they drive Debian's. Run from the checkout's root.
+ensure_node_modules() {
+    [ node_modules/.package-lock.json -nt package-lock.json ] && return 0
+    PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+}

@@ -1,166 +1,174 @@
-// A real browser for the web tests: the system's Chromium, headless with
-// software WebGL, driven over the DevTools protocol with node's WebSocket
-// (node 20 needs --experimental-websocket). The build folder is served on
-// 127.0.0.1; nothing else is reached.
+// A real browser for the web tests and benchmarks, driven by puppeteer-core:
+// Debian's Chromium (headless, software WebGL) or Firefox ESR (headless on a
+// private Xvfb, without which it creates no WebGL context). STRANDIX_BROWSER
+// picks the engine: chromium (the default) or firefox. The build folder is
+// served on 127.0.0.1; nothing else is reached.
+//
+// Every wait here waits for the event it needs (a frame counter, a function
+// true in the page, a process writing its display number) with no time limit
+// of its own: the test runner's timeout bounds it.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { inflateSync } from 'node:zlib';
+
+import { PNG } from 'pngjs';
+import puppeteer from 'puppeteer-core';
 
 import { serve } from '../../web/serve.mjs';
 
-const CHROMIUM = process.env.CHROMIUM ?? '/usr/bin/chromium';
-
+// The program's window: the coordinates it picks and draws in.
 export const WIDTH = 800;
 export const HEIGHT = 600;
 
-// Starts the server and the browser and opens the page at `query`
-// (e.g. '?frames=100'). Resolves once the program's main has run.
-export async function openPage(buildDir, query = '') {
-  const { server, url } = await serve(buildDir);
-  const profile = mkdtempSync(join(tmpdir(), 'strandix-chromium-'));
-  const chromium = spawn(
-    CHROMIUM,
-    [
-      '--headless=new',
-      '--no-sandbox',
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      '--no-first-run',
-      '--no-default-browser-check',
-      '--disable-background-timer-throttling',
-      '--disable-renderer-backgrounding',
-      '--disable-backgrounding-occluded-windows',
-      '--window-size=900,800',
-      `--user-data-dir=${profile}`,
-      '--remote-debugging-port=0',
-      'about:blank',
-    ],
-    { stdio: ['ignore', 'ignore', 'pipe'] },
-  );
-  const endpoint = await new Promise((ok, fail) => {
-    let text = '';
-    const timer = setTimeout(() => fail(new Error('chromium did not start:\n' + text)), 30000);
-    chromium.stderr.on('data', (chunk) => {
-      text += chunk;
-      const m = text.match(/DevTools listening on (ws:\/\/\S+)/);
-      if (m) {
-        clearTimeout(timer);
-        ok(m[1]);
-      }
-    });
-    chromium.on('exit', (code) => fail(new Error(`chromium exited (${code}):\n${text}`)));
-  });
-  const page = new Page(await connect(endpoint), server, chromium, profile);
-  await page.attach();
-  await page.goto(url + query);
-  return page;
-}
+export const ENGINES = ['chromium', 'firefox'];
+export const ENGINE = process.env.STRANDIX_BROWSER ?? 'chromium';
+if (!ENGINES.includes(ENGINE)) throw new Error(`STRANDIX_BROWSER=${ENGINE}: not one of ${ENGINES}`);
 
-function connect(endpoint) {
-  const ws = new WebSocket(endpoint);
+const EXECUTABLES = {
+  chromium: process.env.CHROMIUM ?? '/usr/bin/chromium',
+  firefox: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+};
+
+// A desktop window with room for the page at its natural size.
+export const DESKTOP = { width: 900, height: 800, deviceScaleFactor: 1 };
+
+// Starts a private X server; resolves with {display, stop}. Firefox needs
+// one for WebGL even when headless.
+function startXvfb() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
+  let log = '';
+  xvfb.stderr.on('data', (chunk) => (log += chunk));
   return new Promise((ok, fail) => {
-    ws.onopen = () => ok(ws);
-    ws.onerror = () => fail(new Error('cannot reach chromium at ' + endpoint));
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (!text.includes('\n')) return;
+      ok({
+        display: ':' + text.trim(),
+        stop: () => {
+          if (xvfb.exitCode !== null) return Promise.resolve();
+          const gone = new Promise((done) => xvfb.once('exit', done));
+          xvfb.kill();
+          return gone;
+        },
+      });
+    });
+    xvfb.once('error', fail);
+    xvfb.once('exit', (code) => fail(new Error(`Xvfb exited (${code}):\n${log}`)));
   });
 }
 
-class Page {
-  constructor(ws, server, chromium, profile) {
-    this.ws = ws;
-    this.server = server;
-    this.chromium = chromium;
-    this.profile = profile;
-    this.nextId = 1;
-    this.pending = new Map();
+// Starts the engine; resolves with {browser, close}.
+export async function launch(engine = ENGINE) {
+  if (engine === 'chromium') {
+    const browser = await puppeteer.launch({
+      executablePath: EXECUTABLES.chromium,
+      headless: true,
+      protocolTimeout: 0,
+      defaultViewport: null,
+      args: [
+        '--no-sandbox',
+        '--use-angle=swiftshader',
+        '--enable-unsafe-swiftshader',
+        '--disable-background-timer-throttling',
+        '--disable-renderer-backgrounding',
+        '--disable-backgrounding-occluded-windows',
+        `--window-size=${DESKTOP.width},${DESKTOP.height}`,
+      ],
+    });
+    return { browser, close: () => browser.close() };
+  }
+  const xvfb = await startXvfb();
+  try {
+    const browser = await puppeteer.launch({
+      browser: 'firefox',
+      executablePath: EXECUTABLES.firefox,
+      headless: true,
+      protocolTimeout: 0,
+      defaultViewport: null,
+      env: { ...process.env, DISPLAY: xvfb.display },
+    });
+    return {
+      browser,
+      close: async () => {
+        await browser.close();
+        await xvfb.stop();
+      },
+    };
+  } catch (e) {
+    await xvfb.stop();
+    throw e;
+  }
+}
+
+// Serves buildDir, starts the engine and opens the page at `query` (e.g.
+// '?frames=100'). Resolves once the program's main has run, unless `ready`
+// is false (for pages that are meant to fail). `viewport` is puppeteer's
+// (width, height, deviceScaleFactor, isMobile, hasTouch).
+export async function openPage(buildDir, query = '', { viewport = DESKTOP, ready = true } = {}) {
+  const { server, url } = await serve(buildDir);
+  let launched;
+  try {
+    launched = await launch();
+    const tab = (await launched.browser.pages())[0] ?? (await launched.browser.newPage());
+    const page = new Page(tab, url, () => Promise.all([launched.close(), new Promise((ok) => server.close(ok))]));
+    await tab.setViewport(viewport);
+    await page.goto(url + query, { ready });
+    return page;
+  } catch (e) {
+    await launched?.close();
+    server.close();
+    throw e;
+  }
+}
+
+export class Page {
+  constructor(tab, baseUrl, closeAll) {
+    this.tab = tab;
+    this.baseUrl = baseUrl;
+    this.closeAll = closeAll;
     // Everything the page said: {level, text}.
     this.console = [];
-    ws.onmessage = (event) => this.receive(JSON.parse(event.data));
+    // Where the pointer is, in CSS pixels of the page.
+    this.pointer = [0, 0];
+    tab.on('console', (m) => this.console.push({ level: m.type(), text: m.text() }));
+    tab.on('pageerror', (e) => this.console.push({ level: 'error', text: 'Uncaught ' + (e.message ?? e) }));
   }
 
-  receive(msg) {
-    if (msg.id !== undefined) {
-      const call = this.pending.get(msg.id);
-      this.pending.delete(msg.id);
-      if (msg.error) call.fail(new Error(`${call.method}: ${msg.error.message}`));
-      else call.ok(msg.result);
-      return;
-    }
-    const p = msg.params;
-    if (msg.method === 'Runtime.consoleAPICalled') {
-      const text = p.args.map((a) => a.value ?? a.description ?? '').join(' ');
-      this.console.push({ level: p.type, text });
-    } else if (msg.method === 'Runtime.exceptionThrown') {
-      const d = p.exceptionDetails;
-      this.console.push({ level: 'error', text: 'Uncaught ' + (d.exception?.description ?? d.text) });
-    } else if (msg.method === 'Log.entryAdded') {
-      this.console.push({ level: p.entry.level, text: p.entry.text });
-    }
+  async goto(url, { ready = true } = {}) {
+    await this.tab.goto(url, { waitUntil: 'load', timeout: 0 });
+    if (ready) await this.waitFor('typeof Module !== "undefined" && Module.calledRun === true');
+    await this.measureCanvas();
   }
 
-  send(method, params = {}, session = this.session) {
-    const id = this.nextId++;
-    this.ws.send(JSON.stringify({ id, method, params, sessionId: session }));
-    return new Promise((ok, fail) => this.pending.set(id, { ok, fail, method }));
-  }
-
-  async attach() {
-    const { targetInfos } = await this.send('Target.getTargets', {}, undefined);
-    const target = targetInfos.find((t) => t.type === 'page');
-    const { sessionId } = await this.send(
-      'Target.attachToTarget',
-      { targetId: target.targetId, flatten: true },
-      undefined,
+  // The canvas's place on the page in CSS pixels, for mapping the program's
+  // window coordinates to the page's.
+  async measureCanvas() {
+    this.canvasRect = await this.eval(
+      `(() => { const r = document.getElementById('canvas').getBoundingClientRect();
+         return { x: r.x, y: r.y, width: r.width, height: r.height }; })()`,
     );
-    this.session = sessionId;
-    await this.send('Page.enable');
-    await this.send('Runtime.enable');
-    await this.send('Log.enable');
-    await this.send('Emulation.setDeviceMetricsOverride', {
-      width: 900,
-      height: 800,
-      deviceScaleFactor: 1,
-      mobile: false,
-    });
-  }
-
-  async goto(url) {
-    await this.send('Page.navigate', { url });
-    await this.waitFor('typeof Module !== "undefined" && Module.calledRun === true', 60000);
-    const r = await this.eval(
-      'JSON.stringify(document.getElementById("canvas").getBoundingClientRect())',
-    );
-    this.canvasRect = JSON.parse(r);
   }
 
   // The value of a JavaScript expression in the page (awaited if a promise).
-  async eval(expression) {
-    const r = await this.send('Runtime.evaluate', {
-      expression,
-      awaitPromise: true,
-      returnByValue: true,
-    });
-    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.text}`);
-    return r.result.value;
+  eval(expression) {
+    return this.tab.evaluate(expression);
   }
 
-  async waitFor(expression, ms = 60000) {
-    const end = Date.now() + ms;
-    while (Date.now() < end) {
-      if (await this.eval(`!!(${expression})`).catch(() => false)) return;
-      await new Promise((ok) => setTimeout(ok, 50));
-    }
-    throw new Error(`timed out waiting for ${expression}`);
+  // Waits until a JavaScript expression is true in the page, checking it at
+  // every animation frame.
+  async waitFor(expression) {
+    await this.tab.waitForFunction(expression, { polling: 'raf', timeout: 0 });
   }
 
   frameCount() {
     return this.eval('Module._webFrameCount()');
   }
 
-  // Waits until the program holds at frame n (or has passed it).
-  async waitForFrame(n, ms = 360000) {
-    await this.waitFor(`Module._webFrameCount() >= ${n}`, ms);
+  // Waits until the program has run frame n, then for the display passes
+  // that show it.
+  async waitForFrame(n) {
+    await this.waitFor(`Module._webFrameCount() >= ${Number(n)}`);
     await this.animationFrames();
   }
 
@@ -184,49 +192,32 @@ class Page {
     );
   }
 
-  // Mouse input at canvas pixel (x, y) from the top left. kind: move, down,
-  // up; button: the one pressed or released, or for moves the one held (left,
-  // right or none). `held` lists every button held after the event when more
-  // than that one is.
-  async mouse(kind, x, y, button = 'none', held = null) {
-    const type = { move: 'mouseMoved', down: 'mousePressed', up: 'mouseReleased' }[kind];
-    const bits = { left: 1, right: 2 };
-    held ??= kind === 'up' || button === 'none' ? [] : [button];
-    await this.send('Input.dispatchMouseEvent', {
-      type,
-      x: this.canvasRect.x + x,
-      y: this.canvasRect.y + y,
-      button,
-      buttons: held.reduce((sum, b) => sum + bits[b], 0),
-      clickCount: kind === 'move' ? 0 : 1,
-    });
+  // A point of the program's 800 x 600 window as CSS pixels of the page.
+  toPage(x, y) {
+    const r = this.canvasRect;
+    return [r.x + (x * r.width) / WIDTH, r.y + (y * r.height) / HEIGHT];
   }
 
-  // A drag in `steps` moves, one display pass after each.
-  async drag(button, from, to, steps = 20) {
-    await this.mouse('move', from[0], from[1]);
-    await this.animationFrames();
-    await this.mouse('down', from[0], from[1], button);
-    await this.animationFrames();
-    for (let i = 1; i <= steps; ++i) {
-      const x = Math.round(from[0] + ((to[0] - from[0]) * i) / steps);
-      const y = Math.round(from[1] + ((to[1] - from[1]) * i) / steps);
-      await this.mouse('move', x, y, button);
-      await this.animationFrames();
+  // Mouse input at (x, y) of the program's window. kind: move, down, up;
+  // button: the one pressed or released (left or right; ignored for moves,
+  // which carry whatever buttons are held). A press or release somewhere
+  // else than the pointer is first moves it there, as a real mouse would.
+  async mouse(kind, x, y, button = 'left') {
+    const [px, py] = this.toPage(x, y);
+    const m = this.tab.mouse;
+    if (kind === 'move' || px !== this.pointer[0] || py !== this.pointer[1]) {
+      await m.move(px, py);
+      this.pointer = [px, py];
     }
-    await this.mouse('up', to[0], to[1], button);
-    await this.animationFrames();
+    if (kind === 'down') await m.down({ button });
+    else if (kind === 'up') await m.up({ button });
   }
 
-  // The canvas as it shows: {width, height, rgb, png}.
+  // The canvas as it shows, in CSS pixels: {width, height, rgb, png}.
   async screenshot() {
     await this.animationFrames();
-    const { x, y } = this.canvasRect;
-    const { data } = await this.send('Page.captureScreenshot', {
-      format: 'png',
-      clip: { x, y, width: WIDTH, height: HEIGHT, scale: 1 },
-    });
-    const png = Buffer.from(data, 'base64');
+    const { x, y, width, height } = this.canvasRect;
+    const png = Buffer.from(await this.tab.screenshot({ type: 'png', clip: { x, y, width, height } }));
     return { ...decodePng(png), png };
   }
 
@@ -234,80 +225,16 @@ class Page {
     return this.console.filter((m) => m.level === 'error' || m.level === 'assert');
   }
 
-  async close() {
-    try {
-      await this.send('Browser.close', {}, undefined);
-    } catch {
-      // already gone
-    }
-    this.ws.close();
-    if (this.chromium.exitCode === null) {
-      await new Promise((ok) => {
-        const timer = setTimeout(() => {
-          this.chromium.kill('SIGKILL');
-          ok();
-        }, 5000);
-        this.chromium.on('exit', () => {
-          clearTimeout(timer);
-          ok();
-        });
-      });
-    }
-    this.server.close();
-    rmSync(this.profile, { recursive: true, force: true });
+  close() {
+    return this.closeAll();
   }
 }
 
-// 8-bit RGB or RGBA PNG without interlacing, as Chromium writes them, to RGB.
+// A PNG file's pixels as 8-bit RGB: {width, height, rgb}.
 export function decodePng(buf) {
-  let pos = 8;
-  let width = 0;
-  let height = 0;
-  let channels = 0;
-  const idat = [];
-  while (pos < buf.length) {
-    const len = buf.readUInt32BE(pos);
-    const type = buf.toString('latin1', pos + 4, pos + 8);
-    const body = buf.subarray(pos + 8, pos + 8 + len);
-    if (type === 'IHDR') {
-      width = body.readUInt32BE(0);
-      height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[12] !== 0) throw new Error('unexpected PNG format');
-      channels = { 2: 3, 6: 4 }[body[9]];
-      if (!channels) throw new Error('unexpected PNG colour type ' + body[9]);
-    } else if (type === 'IDAT') {
-      idat.push(body);
-    }
-    pos += 12 + len;
-  }
-  const raw = inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const out = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const src = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    const row = out.subarray(y * stride, (y + 1) * stride);
-    const up = y > 0 ? out.subarray((y - 1) * stride, y * stride) : Buffer.alloc(stride);
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= channels ? row[i - channels] : 0;
-      const b = up[i];
-      const c = i >= channels ? up[i - channels] : 0;
-      let v = src[i];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a);
-        const pb = Math.abs(p - b);
-        const pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      row[i] = v & 255;
-    }
-  }
+  const { width, height, data } = PNG.sync.read(buf);
   const rgb = Buffer.alloc(width * height * 3);
   for (let i = 0; i < width * height; ++i)
-    for (let k = 0; k < 3; ++k) rgb[i * 3 + k] = out[i * channels + k];
+    for (let k = 0; k < 3; ++k) rgb[i * 3 + k] = data[i * 4 + k];
   return { width, height, rgb };
 }

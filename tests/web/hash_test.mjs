@@ -4,7 +4,7 @@
 // print_session_events), the events are replayed between the same frames as
 // in the native run, and picking goes through the C library's tan, sin and
 // cos, which in the browser are Emscripten's, not glibc's.
-// node --experimental-websocket hash_test.mjs BUILD_WEB GOLDEN_FILE SESSION FRAME [PRINT_EVENTS]
+// node hash_test.mjs BUILD_WEB GOLDEN_FILE SESSION FRAME [PRINT_EVENTS]
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -47,18 +47,13 @@ test(`${session} after ${frame} frames: browser hash equals the native one`, asy
   // frames of the desktop program.
   const page = await openPage(buildDir, `?frames=${stops.length ? stops[0] : frame}`);
   t.after(() => page.close());
-  const held = new Set();
   for (const stop of stops) {
     await page.holdAtFrame(stop, false);
-    await page.eval(`new Promise((ok) => { const s = () =>
-      Module._webFrameCount() >= ${stop} ? ok() : requestAnimationFrame(s); s(); })`);
+    await page.waitFor(`Module._webFrameCount() >= ${stop}`);
     assert.equal(await page.frameCount(), stop, 'the program ran past a stop');
     for (const e of events.get(stop)) {
-      if (e.kind === 'press') held.add(BUTTONS[e.button]);
-      if (e.kind === 'release') held.delete(BUTTONS[e.button]);
       const kind = { press: 'down', release: 'up', motion: 'move', passive: 'move' }[e.kind];
-      const button = e.kind === 'passive' ? 'none' : e.kind === 'motion' ? [...held][0] : BUTTONS[e.button];
-      await page.mouse(kind, e.x, e.y, button, [...held]);
+      await page.mouse(kind, e.x, e.y, BUTTONS[e.button]);
     }
   }
   await page.holdAtFrame(frame, false);

@@ -1,7 +1,7 @@
-// The mouse in headless Chromium: the green dot follows the pointer at once,
+// The mouse in a headless browser: the green dot follows the pointer at once,
 // hovering over the rope highlights a node in blue, a left drag pulls the
 // rope to the pointer, and a right drag orbits the view by 0.005 radian per
-// pixel. node --experimental-websocket input_test.mjs BUILD_WEB_DIR
+// pixel. node input_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
 import { test } from 'node:test';
 
@@ -51,12 +51,14 @@ test('mouse input', async (t) => {
       await page.mouse('move', x, y - 22 * k, 'left');
       await page.animationFrames(3);
     }
-    let reached = false;
-    for (let tries = 0; tries < 40 && !reached; ++tries) {
-      const shot = await page.screenshot();
-      reached = around(shot, 'blue', ...target, 14).n >= 12 && around(shot, 'tube', ...target, 14).n >= 10;
-    }
+    // The rope follows over a few dozen frames: look once it has had them.
+    const settled = (await page.frameCount()) + 60;
+    await page.holdAtFrame(settled);
+    await page.waitForFrame(settled);
+    const shot = await page.screenshot();
+    const reached = around(shot, 'blue', ...target, 14).n >= 12 && around(shot, 'tube', ...target, 14).n >= 10;
     await page.mouse('up', ...target, 'left');
+    await page.holdAtFrame(-1);
     assert.ok(reached, `the dragged rope did not reach the pointer at ${target}`);
   });
 
@@ -70,11 +72,8 @@ test('mouse input', async (t) => {
     await page.mouse('up', 400, 360, 'right');
     await page.mouse('move', 750, 100);
     const [ox, oy] = project(0, 1.01, ANCHORS[1]);
-    let red = null;
-    for (let tries = 0; tries < 20; ++tries) {
-      red = around(await page.screenshot(), 'red', ox, oy, 6);
-      if (red.n >= 8 && Math.abs(red.cx - ox) <= 2 && Math.abs(red.cy - oy) <= 2) break;
-    }
+    // The camera turns in the motion callbacks; the next display pass shows it.
+    const red = around(await page.screenshot(), 'red', ox, oy, 6);
     assert.ok(red.n >= 8 && Math.abs(red.cx - ox) <= 2 && Math.abs(red.cy - oy) <= 2,
       `no end marker where the orbited camera sees the anchor (${ox} ${oy}): ${JSON.stringify(red)}`);
   });

@@ -1,7 +1,7 @@
-// The page in headless Chromium: it loads without a console error, shows its
+// The page in a headless browser: it loads without a console error, shows its
 // title, canvas and hint, hides the cursor and the context menu over the
 // canvas, and the picture has the floor, the lit tube, its shadow and the end
-// markers. node --experimental-websocket page_test.mjs BUILD_WEB_DIR
+// markers. node page_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
 import { test } from 'node:test';
 

@@ -1,5 +1,5 @@
 // Screenshot of the browser build's canvas after N simulation frames without
-// input. node --experimental-websocket shot.mjs BUILD_WEB_DIR N OUT.png
+// input. node shot.mjs BUILD_WEB_DIR N OUT.png
 import { writeFileSync } from 'node:fs';
 
 import { openPage } from './browser.mjs';
