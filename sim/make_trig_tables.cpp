@@ -78,6 +78,22 @@ int main() {
     mpfr_div_2ui(v, pi, 1, MPFR_RNDN);
     printWords("HALF_PI_BITS", v, HALF_PI_WORDS, true);
 
+    std::printf("// pi/2 as a sum of three doubles, the first two with 33 significant bits\n"
+                "// (k times them is exact for k < 2^20), for reducing moderate arguments.\n");
+    mpfr_t part, rest;
+    mpfr_init2(part, 33);
+    mpfr_init2(rest, 8192);
+    mpfr_set(rest, v, MPFR_RNDN);
+    const char* names[] = {"HALF_PI_1", "HALF_PI_2"};
+    for (const char* name : names) {
+        mpfr_set(part, rest, MPFR_RNDN);
+        mpfr_sub(rest, rest, part, MPFR_RNDN);
+        std::printf("constexpr double %s = %a;\n", name, mpfr_get_d(part, MPFR_RNDN));
+    }
+    std::printf("constexpr double HALF_PI_3 = %a;\n\n", mpfr_get_d(rest, MPFR_RNDN));
+    mpfr_clear(part);
+    mpfr_clear(rest);
+
     double hi, lo;
     doubleDouble(v, hi, lo);
     std::printf("// pi/2 as the sum of two doubles.\n");

@@ -27,11 +27,11 @@
 // 2^-64 (tangent: 2^-63). If the interval value +- bound holds a rounding
 // midpoint, the plain path decides.
 //
-// The plain path does it all in fixed point on 32-bit words, 256 fraction
+// The plain path does it all in fixed point on 32-bit words, 128 fraction
 // bits first: reduction with 2/pi to 94 bits beyond that, r = t * pi/2,
 // Taylor series for sin r and cos r, long division for the tangent, each with
-// a count of the units of 2^-256 it may be off by. When value +- error does not
-// round to one double, it starts again with 512 and then 1024 bits. Since
+// a count of the units of 2^-128 it may be off by. When value +- error does not
+// round to one double, it starts again with 256, 512 and then 1024 bits. Since
 // sin, cos and tan of a nonzero double are never exactly a rounding midpoint,
 // enough bits always decide; the known worst cases need about 2^-120.
 
@@ -46,12 +46,12 @@ struct DoubleDouble {
 };
 
 // |a| >= |b| (or a == 0): hi + lo == a + b exactly.
-DoubleDouble fastTwoSum(double a, double b) {
+inline DoubleDouble fastTwoSum(double a, double b) {
     const double s = a + b;
     return {s, b - (s - a)};
 }
 
-DoubleDouble twoSum(double a, double b) {
+inline DoubleDouble twoSum(double a, double b) {
     const double s = a + b;
     const double bb = s - a;
     return {s, (a - (s - bb)) + (b - bb)};
@@ -59,14 +59,14 @@ DoubleDouble twoSum(double a, double b) {
 
 // Veltkamp's split: a == hi + lo, each with at most 26 significant bits, so
 // their products are exact.
-void split(double a, double& hi, double& lo) {
+inline void split(double a, double& hi, double& lo) {
     const double c = 134217729.0 * a; // 2^27 + 1
     hi = c - (c - a);
     lo = a - hi;
 }
 
 // Dekker's product: hi + lo == a * b exactly.
-DoubleDouble twoProduct(double a, double b) {
+inline DoubleDouble twoProduct(double a, double b) {
     const double p = a * b;
     double ah, al, bh, bl;
     split(a, ah, al);
@@ -74,24 +74,24 @@ DoubleDouble twoProduct(double a, double b) {
     return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 
-DoubleDouble multiply(const DoubleDouble& a, const DoubleDouble& b) {
+inline DoubleDouble multiply(const DoubleDouble& a, const DoubleDouble& b) {
     DoubleDouble p = twoProduct(a.hi, b.hi);
     p.lo += a.hi * b.lo + a.lo * b.hi;
     return fastTwoSum(p.hi, p.lo);
 }
 
 // For sums without cancellation (|a + b| well above |a| and |b| / 4).
-DoubleDouble add(const DoubleDouble& a, const DoubleDouble& b) {
+inline DoubleDouble add(const DoubleDouble& a, const DoubleDouble& b) {
     DoubleDouble s = twoSum(a.hi, b.hi);
     s.lo += a.lo + b.lo;
     return fastTwoSum(s.hi, s.lo);
 }
 
-DoubleDouble negate(const DoubleDouble& a) {
+inline DoubleDouble negate(const DoubleDouble& a) {
     return {-a.hi, -a.lo};
 }
 
-DoubleDouble divide(const DoubleDouble& a, const DoubleDouble& b) {
+inline DoubleDouble divide(const DoubleDouble& a, const DoubleDouble& b) {
     const double q1 = a.hi / b.hi;
     const DoubleDouble p = twoProduct(b.hi, q1);
     // a.hi - p.hi is exact: q1 * b.hi is within a rounding of a.hi.
@@ -123,7 +123,20 @@ Significand significandOf(double ax) {
     return {(bits & ((uint64_t(1) << 52) - 1)) | (uint64_t(1) << 52), int(bits >> 52) - 1075};
 }
 
+// 2^k for a normal result (-1022 <= k <= 1023): exact scaling without ldexp's
+// call.
+double powerOfTwo(int k) {
+    const uint64_t bits = uint64_t(k + 1023) << 52;
+    double p;
+    std::memcpy(&p, &bits, sizeof p);
+    return p;
+}
+
 int leadingZeros(uint32_t v) {
+#if defined(__GNUC__)
+    if (v != 0)
+        return __builtin_clz(v);
+#endif
     int n = 0;
     for (int step = 16; step > 0; step >>= 1)
         if ((v >> (32 - step)) == 0 && v != 0) {
@@ -198,6 +211,10 @@ bool takeMagnitude(uint32_t* t, int words) {
 
 constexpr double QUARTER_PI = 0x1.921fb54442d18p-1;
 constexpr int FAST_REDUCTION_WORDS = 5;
+// Below this, reduction by three parts of pi/2 (k < 2^16); above, by the
+// bits of 2/pi.
+constexpr double CODY_WAITE_LIMIT = 0x1p15;
+constexpr double TWO_OVER_PI = 0x1.45f306dc9c883p-1;
 
 // Taylor coefficients of sin h - h and cos h - 1 + h^2/2, nearest doubles.
 constexpr double S3 = -1.0 / 6.0;
@@ -219,6 +236,20 @@ struct Reduced {
 bool reduceFast(double ax, Reduced& out) {
     if (ax <= QUARTER_PI) {
         out = {0, {ax, 0.0}};
+        return true;
+    }
+    if (ax < CODY_WAITE_LIMIT) {
+        // x - k pi/2 with pi/2 in three parts: k HALF_PI_1 and k HALF_PI_2
+        // are exact (k < 2^16, 33-bit parts), x - k HALF_PI_1 is exact
+        // (Sterbenz), the second subtraction is made exact by twoSum; k
+        // HALF_PI_3 rounds by k 2^-123 at most and the parts leave out 2^-122
+        // of pi/2: below 2^-104 in all, 2^-74 of |r| >= 2^-30.
+        const double k = double(int(ax * TWO_OVER_PI + 0.5));
+        const DoubleDouble d = twoSum(ax - k * HALF_PI_1, -(k * HALF_PI_2));
+        const DoubleDouble r = fastTwoSum(d.hi, d.lo - k * HALF_PI_3);
+        if (std::fabs(r.hi) < 0x1p-30 * HALF_PI_HI)
+            return false;
+        out = {int(k) & 3, r};
         return true;
     }
     constexpr int W = FAST_REDUCTION_WORDS;
@@ -243,9 +274,10 @@ bool reduceFast(double ax, Reduced& out) {
     }
     // a's top bit weighs 2^scale.
     const int scale = 32 * (top + 1) - 1 - lz + (2 - 32 * W);
-    const double hi = std::ldexp(double(a >> 11), scale - 52);
+    // |t| >= 2^-30: both scalings stay normal and exact.
+    const double hi = double(a >> 11) * powerOfTwo(scale - 52);
     const uint64_t rest = (a & 0x7ff) << 53 | b >> 11;
-    const double lo = std::ldexp(double(rest), scale - 63 - 53);
+    const double lo = double(rest) * powerOfTwo(scale - 63 - 53);
     DoubleDouble tt = fastTwoSum(hi, lo);
     if (negative)
         tt = negate(tt);
@@ -258,7 +290,8 @@ struct SinCos {
     DoubleDouble cosine;
 };
 
-SinCos sinCosReduced(const DoubleDouble& r) {
+// sin r and cos r; only those asked for are computed (the other is left 0).
+SinCos sinCosReduced(const DoubleDouble& r, bool wantSine, bool wantCosine) {
     const bool negative = r.hi < 0;
     const double rh = negative ? -r.hi : r.hi;
     const double rl = negative ? -r.lo : r.lo;
@@ -278,17 +311,37 @@ SinCos sinCosReduced(const DoubleDouble& r) {
     const double cosTail = h2 * h2 * (C4 + h2 * (C6 + h2 * (C8 + h2 * C10)));
     const DoubleDouble cosHm1 = fastTwoSum(-0.5 * square.hi, -0.5 * square.lo + cosTail);
 
-    SinCos out;
+    SinCos out = {{0.0, 0.0}, {0.0, 0.0}};
     if (i == 0) {
         out.sine = sinH;
         out.cosine = add({1.0, 0.0}, cosHm1);
-    } else {
-        const DoubleDouble s = {SIN_TABLE[i][0], SIN_TABLE[i][1]};
-        const DoubleDouble c = {COS_TABLE[i][0], COS_TABLE[i][1]};
-        const DoubleDouble sc = multiply(s, cosHm1), ss = multiply(s, sinH);
-        const DoubleDouble cc = multiply(c, cosHm1), cs = multiply(c, sinH);
-        out.sine = add(s, add(sc, cs));
-        out.cosine = add(c, add(cc, negate(ss)));
+        if (negative)
+            out.sine = negate(out.sine);
+        return out;
+    }
+    const double sHi = SIN_TABLE[i][0], sLo = SIN_TABLE[i][1];
+    const double cHi = COS_TABLE[i][0], cLo = COS_TABLE[i][1];
+    // sin r = S + C h + S (cos h - 1) + C (sin h - h): the two large
+    // products exact, the rest (each below 2^-60 of the result) in double.
+    // cos r = C - S h + C (cos h - 1) - S (sin h - h) alike.
+    if (wantSine) {
+        const DoubleDouble p = twoProduct(cHi, hh);
+        const DoubleDouble q = twoProduct(sHi, cosHm1.hi);
+        // |S| >= |C h| for i >= 1, and |S + C h| >= |S (cos h - 1)|.
+        const DoubleDouble a = fastTwoSum(sHi, p.hi);
+        const DoubleDouble b = fastTwoSum(a.hi, q.hi);
+        const double small = sLo + p.lo + q.lo + a.lo + b.lo + cHi * hl + cLo * hh + cHi * sinTail +
+                             cLo * sinTail + sHi * cosHm1.lo + sLo * cosHm1.hi;
+        out.sine = fastTwoSum(b.hi, small);
+    }
+    if (wantCosine) {
+        const DoubleDouble p = twoProduct(sHi, hh);
+        const DoubleDouble q = twoProduct(cHi, cosHm1.hi);
+        const DoubleDouble a = fastTwoSum(cHi, -p.hi);
+        const DoubleDouble b = fastTwoSum(a.hi, q.hi);
+        const double small = cLo - p.lo + q.lo + a.lo + b.lo - sHi * hl - sLo * hh - sHi * sinTail -
+                             sLo * sinTail + cHi * cosHm1.lo + cLo * cosHm1.hi;
+        out.cosine = fastTwoSum(b.hi, small);
     }
     if (negative)
         out.sine = negate(out.sine);
@@ -502,7 +555,7 @@ Fixed fixedFromWords(const uint32_t* mostSignificantFirst, int integerWords, int
     return a;
 }
 
-// An exact double in [2^-80, 1) as a fixed-point number (n >= 8 holds it).
+// An exact double in [2^-80, 1) as a fixed-point number (n >= 3 holds it).
 Fixed fixedFromDouble(double ax, int n) {
     const Significand s = significandOf(ax);
     Fixed a = zeroFixed();
@@ -521,18 +574,23 @@ struct SignedFixed {
     double error; // units it may be off by
 };
 
-// sin r and cos r for 0 <= r < 1 by their Taylor series.
-void sinCosSeries(const Fixed& r, int n, Fixed& sine, Fixed& cosine, double& seriesError) {
+// sin r and cos r for 0 <= r < 1 by their Taylor series; only those asked
+// for.
+void sinCosSeries(const Fixed& r, int n, bool wantSine, bool wantCosine, Fixed& sine, Fixed& cosine,
+                  double& seriesError) {
     const Fixed r2 = multiplyFixed(r, r, n);
     Fixed sinTerms[2] = {r, zeroFixed()}; // positive, negative terms
     Fixed cosTerms[2] = {zeroFixed(), zeroFixed()};
     cosTerms[0].w[n] = 1; // 1
-    Fixed sinTerm = r, cosTerm = cosTerms[0];
+    Fixed sinTerm = wantSine ? r : zeroFixed();
+    Fixed cosTerm = wantCosine ? cosTerms[0] : zeroFixed();
     int terms = 0;
     for (uint32_t k = 1; !(isZero(sinTerm, n) && isZero(cosTerm, n)); k += 2) {
         // cos: term_k+1 = term_k-1 r^2 / (k (k+1)); sin: term_k+2 = term_k r^2 / ((k+1)(k+2)).
-        cosTerm = divideSmall(multiplyFixed(cosTerm, r2, n), k * (k + 1), n);
-        sinTerm = divideSmall(multiplyFixed(sinTerm, r2, n), (k + 1) * (k + 2), n);
+        if (!isZero(cosTerm, n))
+            cosTerm = divideSmall(multiplyFixed(cosTerm, r2, n), k * (k + 1), n);
+        if (!isZero(sinTerm, n))
+            sinTerm = divideSmall(multiplyFixed(sinTerm, r2, n), (k + 1) * (k + 2), n);
         const int sign = ((k + 1) / 2) % 2; // 1 for the negative terms
         cosTerms[sign] = addFixed(cosTerms[sign], cosTerm, n);
         sinTerms[sign] = addFixed(sinTerms[sign], sinTerm, n);
@@ -581,9 +639,12 @@ bool plainAt(TrigFunction f, double ax, int n, double& result) {
         r = multiplyFixed(tf, halfPi, n);
         rError = 5.0;
     }
+    const bool odd = (q & 1) != 0;
+    const bool wantSine = f == TrigFunction::Tan || (f == TrigFunction::Sin) != odd;
+    const bool wantCosine = f == TrigFunction::Tan || (f == TrigFunction::Sin) == odd;
     Fixed sine, cosine;
     double seriesError;
-    sinCosSeries(r, n, sine, cosine, seriesError);
+    sinCosSeries(r, n, wantSine, wantCosine, sine, cosine, seriesError);
     // |sin' r| and |cos' r| <= 1: r's error carries over unit for unit.
     const double scError = rError + seriesError;
 
@@ -629,7 +690,7 @@ double plain(TrigFunction f, double x) {
     if (trivialCase(f, x, result))
         return result;
     const double ax = std::fabs(x);
-    for (int n = 8; n <= MAX_FRACTION_WORDS; n *= 2)
+    for (int n = 4; n <= MAX_FRACTION_WORDS; n *= 2)
         if (plainAt(f, ax, n, result))
             return applySign(f, x, result);
     // Not reached for any double: 1024 bits decide every one by far. The
@@ -642,7 +703,12 @@ bool fastValue(TrigFunction f, double x, DoubleDouble& y) {
     Reduced reduced;
     if (!reduceFast(std::fabs(x), reduced))
         return false;
-    y = fromQuadrant(f, reduced.quadrant, sinCosReduced(reduced.r));
+    // sin x needs sin r for even quadrants, cos r for odd; cos x the other
+    // way; tan x both.
+    const bool odd = (reduced.quadrant & 1) != 0;
+    const bool wantSine = f == TrigFunction::Tan || (f == TrigFunction::Sin) != odd;
+    const bool wantCosine = f == TrigFunction::Tan || (f == TrigFunction::Sin) == odd;
+    y = fromQuadrant(f, reduced.quadrant, sinCosReduced(reduced.r, wantSine, wantCosine));
     if (f != TrigFunction::Cos && x < 0)
         y = negate(y);
     return true;
@@ -713,7 +779,7 @@ void roundedSincos(double x, double& sine, double& cosine) {
         cosine = plain(TrigFunction::Cos, x);
         return;
     }
-    const SinCos sc = sinCosReduced(reduced.r);
+    const SinCos sc = sinCosReduced(reduced.r, true, true);
     const int q = reduced.quadrant;
     DoubleDouble s = fromQuadrant(TrigFunction::Sin, q, sc);
     if (x < 0)

@@ -35,6 +35,12 @@ constexpr uint32_t HALF_PI_BITS[40] = {
     0xb9475b2cu, 0x38c5e6acu, 0x410aa577u, 0x3daa520eu,
 };
 
+// pi/2 as a sum of three doubles, the first two with 33 significant bits
+// (k times them is exact for k < 2^20), for reducing moderate arguments.
+constexpr double HALF_PI_1 = 0x1.921fb544p+0;
+constexpr double HALF_PI_2 = 0x1.0b4611a6p-34;
+constexpr double HALF_PI_3 = 0x1.3198a2e037073p-69;
+
 // pi/2 as the sum of two doubles.
 constexpr double HALF_PI_HI = 0x1.921fb54442d18p+0;
 constexpr double HALF_PI_LO = 0x1.1a62633145c07p-54;
