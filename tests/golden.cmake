@@ -14,13 +14,13 @@ gtest_discover_tests(golden_tests PROPERTIES LABELS golden)
 add_executable(print_state_hashes golden/print_state_hashes.cpp)
 target_link_libraries(print_state_hashes PRIVATE golden_sessions)
 
-# The session without input through the program's own path on emulated CPUs,
-# where dispatch picks AVX2 and the portable level for real. (A CPU without
-# FMA also gets glibc's other sin, cos and tan, so only this session is bound
-# to hold everywhere; the others are checked at every level in-process.)
+# Every session through the program's own path on emulated CPUs, where
+# dispatch picks AVX2 and the portable level for real, and where glibc's own
+# sin, cos and tan would take their paths without FMA: the program's
+# trigonometry must give the same rope there.
 if(NOT STRANDIX_SANITIZE)
   add_emulated_cpu_test(golden_tests_on_Haswell Haswell AVX2 golden_tests
-    --gtest_filter=*ProgramPath*/still)
+    --gtest_filter=*ProgramPath*)
   add_emulated_cpu_test(golden_tests_on_Nehalem Nehalem portable golden_tests
-    --gtest_filter=*ProgramPath*/still)
+    --gtest_filter=*ProgramPath*)
 endif()

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/globals.h"
 #include "sessions.h"
 #include "simd_levels.h"
 
@@ -52,6 +53,11 @@ TEST_P(GoldenSession, ProgramPathReproducesTheKeptHashes) {
     const std::vector<StateCheck> got = runSession(session(), error);
     EXPECT_EQ(error, "");
     expectKept(got, GetParam(), "the program's own passes");
+    // The session meant to hold the camera at an angle C libraries misround
+    // does end there.
+    if (GetParam() == "orbit-hold") {
+        EXPECT_EQ(camera.phi, 1.31);
+    }
 }
 
 // Every vector level this CPU has, the portable one included.

@@ -91,6 +91,24 @@ std::vector<Session> makeSessions() {
         add(e, 700, SessionEvent::Release, 594, 104, GLUT_LEFT_BUTTON);
         sessions.push_back({"orbit-drag", 3000, {250, 403, 700, 1500, 3000}, e});
     }
+
+    // Node 64 held while the camera is raised in ten orbit steps of 26 pixels
+    // to phi = 1.31 exactly, then turned sideways for 200 frames with phi held
+    // there, every step recomputing the eye from cos 1.31: an argument C
+    // libraries round differently on different CPUs (glibc with FMA misrounds
+    // it), so the session shows the same rope comes out everywhere.
+    {
+        Events e;
+        add(e, 200, SessionEvent::Passive, 394, 304);
+        add(e, 201, SessionEvent::Press, 394, 304, GLUT_LEFT_BUTTON);
+        add(e, 201, SessionEvent::ExpectDrag, 64, 0);
+        add(e, 202, SessionEvent::Press, 394, 304, GLUT_RIGHT_BUTTON);
+        motionSteps(e, SessionEvent::Motion, 203, 10, 394, 304, 394, 44);
+        motionSteps(e, SessionEvent::Motion, 213, 200, 394, 44, 594, 44);
+        add(e, 413, SessionEvent::Release, 594, 44, GLUT_RIGHT_BUTTON);
+        add(e, 900, SessionEvent::Release, 594, 44, GLUT_LEFT_BUTTON);
+        sessions.push_back({"orbit-hold", 3000, {212, 413, 900, 1500, 3000}, e});
+    }
     return sessions;
 }
 
