@@ -21,16 +21,26 @@ if(STRANDIX_WEB_BUILD)
       set_tests_properties(web_${name}_${engine} PROPERTIES TIMEOUT 300)
     endforeach()
 
-    # The kept values of the native build (golden/): the rope left alone, and
-    # a drag of an interior node replayed between the same frames.
-    add_test(NAME web_hash_still_${engine}
-      COMMAND ${NODE_TEST}
-        ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} still 1000)
-    add_test(NAME web_hash_interior_drag_${engine}
-      COMMAND ${NODE_TEST}
-        ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} interior-drag 400
-        $<TARGET_FILE:print_session_events>)
-    set_tests_properties(web_hash_still_${engine} web_hash_interior_drag_${engine} PROPERTIES TIMEOUT 420)
+    # The kept values of the native build (golden/): each session, its mouse
+    # events replayed between the same frames, to its last frame. A replay
+    # takes two to four minutes here (the page draws every frame in software):
+    # Chromium replays every session, Firefox the two that orbit, whose
+    # camera angles C libraries round differently.
+    set(sessions still:3000 interior-drag:3200 end-drags:3000 orbit-drag:3000 orbit-hold:3000)
+    if(engine STREQUAL "firefox")
+      set(sessions orbit-drag:3000 orbit-hold:3000)
+    endif()
+    foreach(entry IN LISTS sessions)
+      string(REPLACE ":" ";" entry ${entry})
+      list(GET entry 0 session)
+      list(GET entry 1 last)
+      string(REPLACE "-" "_" id ${session})
+      add_test(NAME web_hash_${id}_${engine}
+        COMMAND ${NODE_TEST}
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} ${session} ${last}
+          $<TARGET_FILE:print_session_events>)
+      set_tests_properties(web_hash_${id}_${engine} PROPERTIES TIMEOUT 600)
+    endforeach()
 
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
     list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")

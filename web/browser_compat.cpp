@@ -57,16 +57,19 @@ void passiveMotionNow(int, int) {
 
 // One animation frame: the display pass, then one simulation frame, which
 // asks for the next display. The desktop main loop alternates them the same
-// way, with input handled before each display pass.
+// way, with input handled before each display pass. A replay may ask for
+// several such frames per animation frame; a hold stops them.
 void frame() {
-    if (webHolding()) {
-        if (webShowHeldFrame())
-            programDisplay();
-        glutPostRedisplay();
-        return;
+    for (int k = 0; k < webFramesPerAnimationFrame(); ++k) {
+        if (webHolding()) {
+            if (webShowHeldFrame())
+                programDisplay();
+            glutPostRedisplay();
+            return;
+        }
+        programDisplay();
+        programIdle();
     }
-    programDisplay();
-    programIdle();
 }
 
 } // namespace

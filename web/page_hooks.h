@@ -11,3 +11,7 @@ bool webHolding();
 // True once per hold, if the page asked to see the held frame: the frame loop
 // then runs one display pass, so the canvas shows the state after that frame.
 bool webShowHeldFrame();
+
+// How many frames one animation frame of the browser runs (the page may ask
+// for more than one when it replays a long session).
+int webFramesPerAnimationFrame();

@@ -1,9 +1,14 @@
 // The browser build's state hash after a golden session's frames equals the
-// value kept for the native build. Without input, only +, -, *, / and square
-// roots decide the rope. With PRINT_EVENTS (the session's mouse events from
-// print_session_events), the events are replayed between the same frames as
-// in the native run, and picking goes through the C library's tan, sin and
-// cos, which in the browser are Emscripten's, not glibc's.
+// value kept for the native build. With PRINT_EVENTS (the session's mouse
+// events from print_session_events), the events are replayed between the same
+// frames as in the native run, through the page's own input path. The rope
+// comes out the same because the simulation uses +, -, *, / and square roots
+// and the camera, the mouse ray and the light the program's own correctly
+// rounded trigonometry, not the C library's.
+//
+// Between two input frames the page runs many frames per animation frame
+// (each its display pass, then its simulation frame, as always), so that a
+// replay of thousands of frames is not bound to the browser's 60 a second.
 // node hash_test.mjs BUILD_WEB GOLDEN_FILE SESSION FRAME [PRINT_EVENTS]
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
@@ -27,7 +32,7 @@ function keptHash() {
 function sessionEvents() {
   if (!printEvents) return new Map();
   const byFrame = new Map();
-  for (const line of execFileSync(printEvents, [session], { encoding: 'utf8' }).trim().split('\n')) {
+  for (const line of execFileSync(printEvents, [session], { encoding: 'utf8' }).split('\n').filter(Boolean)) {
     const [f, kind, button, x, y] = line.split(' ');
     if (Number(f) >= frame) continue;
     if (!byFrame.has(Number(f))) byFrame.set(Number(f), []);
@@ -37,6 +42,7 @@ function sessionEvents() {
 }
 
 const BUTTONS = { 0: 'left', 2: 'right' };
+const FRAMES_PER_ANIMATION_FRAME = 50;
 
 test(`${session} after ${frame} frames: browser hash equals the native one`, async (t) => {
   const expected = keptHash();
@@ -47,6 +53,8 @@ test(`${session} after ${frame} frames: browser hash equals the native one`, asy
   // frames of the desktop program.
   const page = await openPage(buildDir, `?frames=${stops.length ? stops[0] : frame}`);
   t.after(() => page.close());
+  const began = Date.now();
+  await page.eval(`Module._webSetFramesPerAnimationFrame(${FRAMES_PER_ANIMATION_FRAME})`);
   for (const stop of stops) {
     await page.holdAtFrame(stop, false);
     await page.waitFor(`Module._webFrameCount() >= ${stop}`);
@@ -61,4 +69,5 @@ test(`${session} after ${frame} frames: browser hash equals the native one`, asy
   assert.equal(await page.frameCount(), frame);
   assert.equal(await page.stateHash(), expected);
   assert.deepEqual(page.errors(), []);
+  t.diagnostic(`${session}: ${frame} frames in ${((Date.now() - began) / 1000).toFixed(1)} s`);
 });
