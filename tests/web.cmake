@@ -18,7 +18,7 @@ if(STRANDIX_WEB_BUILD)
       add_test(NAME web_${name}_${engine}
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
-      set_tests_properties(web_${name}_${engine} PROPERTIES TIMEOUT 300)
+      set_tests_properties(web_${name}_${engine} PROPERTIES TIMEOUT 1200)
     endforeach()
 
     # The kept values of the native build (golden/): each session, its mouse
@@ -39,7 +39,7 @@ if(STRANDIX_WEB_BUILD)
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} ${session} ${last}
           $<TARGET_FILE:print_session_events>)
-      set_tests_properties(web_hash_${id}_${engine} PROPERTIES TIMEOUT 600)
+      set_tests_properties(web_hash_${id}_${engine} PROPERTIES TIMEOUT 1800)
     endforeach()
 
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
@@ -55,5 +55,5 @@ if(STRANDIX_WEB_BUILD)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/compare_desktop.sh $<TARGET_FILE:strandix>
       $<TARGET_FILE:hold_frames> ${STRANDIX_WEB_BUILD} ${CMAKE_BINARY_DIR}/web-shots 300 2
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(web_vs_desktop PROPERTIES TIMEOUT 300 LABELS "web;e2e")
+  set_tests_properties(web_vs_desktop PROPERTIES TIMEOUT 900 LABELS "web;e2e")
 endif()

@@ -27,6 +27,9 @@ SUPPORT_PACKAGES=(libegl-dev zlib1g-dev)
 TEST_PACKAGES=(libgtest-dev libx11-dev valgrind qemu-user libmpfr-dev)
 # What the toolchain matrix needs on top (scripts/matrix): the other compiler.
 MATRIX_PACKAGES=(clang)
+# What the full test run (scripts/test) needs on top: a compiler cache, so
+# that a run compiles only what changed since the last one.
+CI_PACKAGES=(ccache)
 # What building the benchmarks needs (scripts/test compiles them, scripts/bench
 # runs them).
 BENCH_PACKAGES=(libbenchmark-dev)
