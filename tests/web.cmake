@@ -12,12 +12,30 @@ if(STRANDIX_WEB_BUILD)
   target_link_libraries(print_session_events PRIVATE golden_sessions)
   set(kept ${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt)
 
+  # The page server alone, no browser.
+  add_test(NAME web_server COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/serve_test.mjs)
+  set_tests_properties(web_server PROPERTIES TIMEOUT 120 LABELS web)
+
   # Each browser test runs in both engines: web_page_chromium, web_page_firefox, ...
   foreach(engine chromium firefox)
-    foreach(name page input)
+    foreach(name page input failure)
       add_test(NAME web_${name}_${engine}
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
+      set_tests_properties(web_${name}_${engine} PROPERTIES TIMEOUT 1200)
+    endforeach()
+    # A phone and a dense screen; their screenshots stay in web-shots/. The
+    # phone only in Chromium: touch input sent to Firefox over WebDriver BiDi
+    # did not reach the page's pointer events here.
+    set(screens dense)
+    if(engine STREQUAL chromium)
+      list(APPEND screens phone)
+    endif()
+    foreach(name ${screens})
+      add_test(NAME web_${name}_${engine}
+        COMMAND ${NODE_TEST}
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD}
+          ${CMAKE_BINARY_DIR}/web-shots/${name}-${engine}.png)
       set_tests_properties(web_${name}_${engine} PROPERTIES TIMEOUT 1200)
     endforeach()
 

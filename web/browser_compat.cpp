@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "web/batching.h"
+#include "web/canvas_scale.h"
 #include "web/page_hooks.h"
 
 // emscripten_internals.js
@@ -39,20 +40,12 @@ void (*programPassiveMotion)(int, int) = nullptr;
 
 // Emscripten's GLUT has already stored the pointer's new position when it
 // calls a motion callback, but hands the callback the one before.
-int pointerX() {
-    return EM_ASM_INT({ return Browser.mouseX; });
-}
-
-int pointerY() {
-    return EM_ASM_INT({ return Browser.mouseY; });
-}
-
 void motionNow(int, int) {
-    programMotion(pointerX(), pointerY());
+    programMotion(webPointerX(), webPointerY());
 }
 
 void passiveMotionNow(int, int) {
-    programPassiveMotion(pointerX(), pointerY());
+    programPassiveMotion(webPointerX(), webPointerY());
 }
 
 // One animation frame: the display pass, then one simulation frame, which

@@ -10,6 +10,7 @@
 #include <GL/glu.h>
 
 #include "web/batched_names.h"
+#include "web/canvas_scale_names.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -58,6 +58,12 @@ EMSCRIPTEN_KEEPALIVE double webNodePosition(int node, int axis) {
     return axis == 0 ? p.x : axis == 1 ? p.y : p.z;
 }
 
+// The camera's angles in radians, 0 theta, 1 phi: the touch tests check an
+// orbit against them.
+EMSCRIPTEN_KEEPALIVE double webCameraAngle(int which) {
+    return which == 0 ? camera.theta : camera.phi;
+}
+
 // The page receives it as a BigInt.
 EMSCRIPTEN_KEEPALIVE uint64_t webStateHash() {
     return stateHash(scene, camera);

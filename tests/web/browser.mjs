@@ -101,31 +101,58 @@ export async function launch(engine = ENGINE) {
   }
 }
 
-// Serves buildDir, starts the engine and opens the page at `query` (e.g.
-// '?frames=100'). Resolves once the program's main has run, unless `ready`
-// is false (for pages that are meant to fail). `viewport` is puppeteer's
-// (width, height, deviceScaleFactor, isMobile, hasTouch).
-export async function openPage(buildDir, query = '', { viewport = DESKTOP, ready = true } = {}) {
-  const { server, url } = await serve(buildDir);
+// Serves `dir` and starts the engine, for opening several pages in one
+// browser: resolves with {url, browser, open(path, options), close}.
+export async function startBrowser(dir) {
+  const { server, url } = await serve(dir);
   let launched;
   try {
     launched = await launch();
-    const tab = (await launched.browser.pages())[0] ?? (await launched.browser.newPage());
-    const page = new Page(tab, url, () => Promise.all([launched.close(), new Promise((ok) => server.close(ok))]));
-    await tab.setViewport(viewport);
-    await page.goto(url + query, { ready });
+  } catch (e) {
+    server.close();
+    throw e;
+  }
+  const pages = [];
+  return {
+    url,
+    browser: launched.browser,
+    // Opens `path` (relative to the served folder, or a full URL) in a new
+    // tab; options as openPage's.
+    async open(path = '', { viewport = DESKTOP, ready = true, beforeLoad = null } = {}) {
+      const tab = await launched.browser.newPage();
+      const page = new Page(tab, () => tab.close());
+      pages.push(page);
+      await tab.setViewport(viewport);
+      if (beforeLoad) await tab.evaluateOnNewDocument(beforeLoad);
+      await page.goto(new URL(path, url).href, { ready });
+      return page;
+    },
+    close: () => Promise.all([launched.close(), new Promise((ok) => server.close(ok))]),
+  };
+}
+
+// Serves buildDir, starts the engine and opens the page at `query` (e.g.
+// '?frames=100'). Resolves once the program's main has run, unless `ready`
+// is false (for pages that are meant to fail). `viewport` is puppeteer's
+// (width, height, deviceScaleFactor, isMobile, hasTouch); `beforeLoad` a
+// function run in the page before its own scripts.
+export async function openPage(buildDir, query = '', options = {}) {
+  const session = await startBrowser(buildDir);
+  try {
+    const page = await session.open(query, options);
+    page.closeAll = session.close;
+    // The first, empty tab is not needed.
+    for (const tab of await session.browser.pages()) if (tab !== page.tab) await tab.close();
     return page;
   } catch (e) {
-    await launched?.close();
-    server.close();
+    await session.close();
     throw e;
   }
 }
 
 export class Page {
-  constructor(tab, baseUrl, closeAll) {
+  constructor(tab, closeAll) {
     this.tab = tab;
-    this.baseUrl = baseUrl;
     this.closeAll = closeAll;
     // Everything the page said: {level, text}.
     this.console = [];
@@ -213,7 +240,17 @@ export class Page {
     else if (kind === 'up') await m.up({ button });
   }
 
-  // The canvas as it shows, in CSS pixels: {width, height, rgb, png}.
+  // A finger put on (x, y) of the program's window: resolves with a handle
+  // whose move(x, y) and end() go on in the same coordinates.
+  async touch(x, y) {
+    const handle = await this.tab.touchscreen.touchStart(...this.toPage(x, y));
+    return {
+      move: (mx, my) => handle.move(...this.toPage(mx, my)),
+      end: () => handle.end(),
+    };
+  }
+
+  // The canvas as it shows, in device pixels: {width, height, rgb, png}.
   async screenshot() {
     await this.animationFrames();
     const { x, y, width, height } = this.canvasRect;

@@ -19,7 +19,7 @@ test('page, picture and console', async (t) => {
   await t.test('page of its own: title, 800 x 600 canvas, controls hint', async () => {
     assert.equal(await page.eval('document.title'), 'Strandix');
     assert.deepEqual(await page.eval('[canvas.width, canvas.height]'), [800, 600]);
-    assert.match(await page.eval('document.body.innerText'), /Left drag.*Right drag/s);
+    assert.match(await page.eval('document.body.innerText'), /left drag.*right drag.*one finger.*two fingers/is);
   });
 
   await t.test('no system cursor and no context menu over the canvas', async () => {

@@ -1,0 +1,140 @@
+// What a visitor sees when the page cannot run, in words on the page and
+// never Emscripten's own abort text: no WebGL, no WebAssembly, a file that
+// fails to download, the page opened from a file, the program stopping while
+// it runs. Also the progress while the files come, and the page working from
+// a subfolder of the site. node failure_test.mjs BUILD_WEB_DIR
+import { strict as assert } from 'node:assert';
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { test } from 'node:test';
+
+import { startBrowser } from './browser.mjs';
+
+const buildDir = resolve(process.argv[2]);
+const FILES = ['index.html', 'strandix.js', 'strandix.wasm', 'strandix.data'];
+
+// The served folder: the build under full/, and under no-NAME/ the same
+// without one of its files.
+function site() {
+  const top = mkdtempSync(join(tmpdir(), 'strandix-site-'));
+  for (const folder of ['full', 'no-strandix.js', 'no-strandix.wasm', 'no-strandix.data']) {
+    mkdirSync(join(top, folder));
+    for (const f of FILES) if (folder !== `no-${f}`) copyFileSync(join(buildDir, f), join(top, folder, f));
+  }
+  return top;
+}
+
+const status = (page) => page.eval(`(() => { const s = document.getElementById('status');
+  return s.hidden ? '' : s.innerText; })()`);
+
+// A page that fails shows `message`, keeps the system cursor, and shows no
+// raw abort text.
+async function assertFailed(page, message) {
+  await page.waitFor(`document.getElementById('status').classList.contains('failed')`);
+  const text = await status(page);
+  assert.match(text, message);
+  assert.doesNotMatch(text, /Aborted|ASSERTIONS|undefined|TypeError/);
+  assert.notEqual(await page.eval('getComputedStyle(canvas).cursor'), 'none');
+}
+
+test('failures in words', async (t) => {
+  const top = site();
+  const browser = await startBrowser(top);
+  t.after(async () => {
+    await browser.close();
+    rmSync(top, { recursive: true, force: true });
+  });
+  const open = (path, options = {}) => browser.open(path, { ready: false, ...options });
+
+  await t.test('no WebGL', async () => {
+    const page = await open('full/', {
+      beforeLoad: () => {
+        const real = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+          return /webgl/.test(kind) ? null : real.call(this, kind, ...rest);
+        };
+      },
+    });
+    await assertFailed(page, /cannot draw with WebGL/);
+    assert.deepEqual(page.console.filter((m) => /clearColor/.test(m.text)), []);
+  });
+
+  await t.test('no WebAssembly', async () => {
+    const page = await open('full/', { beforeLoad: () => delete window.WebAssembly });
+    await assertFailed(page, /cannot run WebAssembly/);
+  });
+
+  for (const file of ['strandix.js', 'strandix.wasm', 'strandix.data']) {
+    await t.test(`${file} missing`, async () => {
+      const page = await open(`no-${file}/`);
+      await assertFailed(page, new RegExp(`Could not download ${file.replace('.', '\\.')}: the server answered 404`));
+    });
+  }
+
+  await t.test('opened from a file', async () => {
+    const page = await open(`file://${join(top, 'full', 'index.html')}`);
+    await assertFailed(page, /scripts\/web --serve/);
+  });
+
+  await t.test('from a subfolder, its address without the slash: runs, cursor hidden', async () => {
+    const page = await open('full', { ready: true });
+    await page.waitFor('Module._webFrameCount() >= 2');
+    assert.equal(await status(page), '');
+    assert.equal(await page.eval('getComputedStyle(canvas).cursor'), 'none');
+    assert.deepEqual(page.errors(), []);
+  });
+
+  for (const [how, breakIt] of [
+    ['an abort', `abort('made to stop'); `],
+    ['an error in a frame', `GLctx.clear = () => { throw new Error('made to fail'); };`],
+  ]) {
+    await t.test(`stopped while running by ${how}: a short sentence, details in the console`, async () => {
+      const page = await open('full/', { ready: true });
+      await page.waitFor('Module._webFrameCount() >= 2');
+      await page.eval(`try { ${breakIt} } catch (e) {}`);
+      await assertFailed(page, /stopped unexpectedly/);
+      assert.ok(page.errors().some((m) => /made to (stop|fail)/.test(m.text)), 'no details in the console');
+      const frame = await page.frameCount();
+      await page.animationFrames(3);
+      assert.equal(await page.frameCount(), frame, 'the program ran on');
+    });
+  }
+});
+
+test('progress while the files come', async (t) => {
+  // A server that sends the first half of strandix.wasm, then the rest once
+  // the test has seen the progress.
+  let release;
+  const released = new Promise((ok) => (release = ok));
+  const server = createServer(async (req, res) => {
+    const name = new URL(req.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
+    if (!FILES.includes(name)) return res.writeHead(404).end();
+    const body = await readFile(join(buildDir, name));
+    res.writeHead(200, { 'Content-Type': name.endsWith('.wasm') ? 'application/wasm' : 'text/html', 'Content-Length': body.length });
+    if (name !== 'strandix.wasm') return res.end(body);
+    res.write(body.subarray(0, body.length >> 1));
+    await released;
+    res.end(body.subarray(body.length >> 1));
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const browser = await startBrowser(buildDir);
+  t.after(async () => {
+    release();
+    await browser.close();
+    server.close();
+  });
+  const page = await browser.open(`http://127.0.0.1:${server.address().port}/`, { ready: false });
+  await page.waitFor(`/Loading… [1-9][0-9]? %/.test(document.getElementById('status').innerText)`);
+  const shown = await page.eval(`[document.getElementById('progress').value, document.getElementById('progress').max]`);
+  const total = FILES.slice(1).reduce((sum, f) => sum + statSync(join(buildDir, f)).size, 0);
+  assert.equal(shown[1], total);
+  assert.ok(shown[0] > 0 && shown[0] < total, `progress ${shown}`);
+  assert.notEqual(await page.eval('getComputedStyle(canvas).cursor'), 'none');
+  release();
+  await page.waitFor('typeof Module === "object" && Module.calledRun === true');
+  await page.waitFor(`document.getElementById('status').hidden`);
+  assert.deepEqual(page.errors(), []);
+});

@@ -1,0 +1,141 @@
+// The page on a phone (390 x 844 CSS pixels, three device pixels to one,
+// touch): it fits the screen, one finger grabs an interior node and a red
+// end, two fingers orbit, and touch on the picture neither scrolls the page
+// nor leaves a console message. node phone_test.mjs BUILD_WEB_DIR [SHOT.png]
+import { strict as assert } from 'node:assert';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { dirname } from 'node:path';
+import { test } from 'node:test';
+
+import { openPage } from './browser.mjs';
+import { project } from './probes.mjs';
+
+const [buildDir, shotFile] = process.argv.slice(2);
+if (shotFile) mkdirSync(dirname(shotFile), { recursive: true });
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const START = 300;
+
+// Where node i shows in the program's window with the first view.
+async function nodeOnScreen(page, i) {
+  const p = await page.eval(`[0, 1, 2].map((a) => Module._webNodePosition(${i}, a))`);
+  return project(0, 0.01, p);
+}
+
+// Lets the program run `n` frames more.
+async function runFrames(page, n) {
+  const until = (await page.frameCount()) + n;
+  await page.waitFor(`Module._webFrameCount() >= ${until}`);
+}
+
+// A finger put down at `from` and moved to `to` in steps, a few frames
+// apart; resolves with the finger, still down.
+async function fingerDrag(page, from, to, steps = 6) {
+  const finger = await page.touch(...from);
+  await page.animationFrames(3);
+  for (let k = 1; k <= steps; ++k) {
+    await finger.move(from[0] + ((to[0] - from[0]) * k) / steps, from[1] + ((to[1] - from[1]) * k) / steps);
+    await page.animationFrames(2);
+  }
+  return finger;
+}
+
+const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
+
+test('phone', async (t) => {
+  const page = await openPage(buildDir, `?frames=${START}`, { viewport: PHONE });
+  t.after(() => page.close());
+  await page.waitForFrame(START);
+
+  await t.test('fits the screen: canvas as wide as the page allows, 4:3, readable hint, crisp', async () => {
+    const m = await page.eval(`({
+      scroll: document.documentElement.scrollWidth, inner: innerWidth, scale: visualViewport.scale,
+      font: parseFloat(getComputedStyle(document.querySelector('p')).fontSize),
+      backing: [canvas.width, canvas.height] })`);
+    const rect = page.canvasRect;
+    assert.equal(m.inner, 390, 'laid out at the phone width');
+    assert.equal(m.scale, 1);
+    assert.ok(m.scroll <= 390, `page ${m.scroll} px wide`);
+    assert.ok(rect.x >= 0 && rect.x + rect.width <= 390 && rect.width >= 340, `canvas ${JSON.stringify(rect)}`);
+    assert.ok(Math.abs(rect.height - (rect.width * 3) / 4) <= 1, `canvas ${rect.width} x ${rect.height}`);
+    assert.ok(m.font >= 14, `hint at ${m.font} px`);
+    assert.deepEqual(m.backing, [Math.round(rect.width * 3), Math.round(rect.height * 3)]);
+    if (shotFile) writeFileSync(shotFile, await page.tab.screenshot({ type: 'png' }));
+  });
+
+  await page.holdAtFrame(-1);
+  // Taller than the screen, so that a drag that scrolled would show.
+  await page.eval(`document.body.style.minHeight = '300vh'`);
+
+  await t.test('one finger on an interior node drags it, lifting lets go', async () => {
+    const from = await nodeOnScreen(page, 64);
+    const to = [from[0] + 40, from[1] - 90];
+    const finger = await fingerDrag(page, from, to);
+    await runFrames(page, 60);
+    const held = await nodeOnScreen(page, 64);
+    assert.ok(distance(held, to) <= 12, `node 64 at ${held}, the finger at ${to}`);
+    // Held, it stays; let go, it starts to fall back (the rope settles slowly).
+    await runFrames(page, 60);
+    const still = await nodeOnScreen(page, 64);
+    assert.ok(distance(still, held) <= 1, `node 64 moved from ${held} to ${still} while held`);
+    await finger.end();
+    await runFrames(page, 60);
+    const fallen = await nodeOnScreen(page, 64);
+    assert.ok(fallen[1] - still[1] >= 3, `node 64 stayed at the finger after it lifted (${still} -> ${fallen})`);
+  });
+
+  await t.test('one finger on a red end moves its pin', async () => {
+    const from = await nodeOnScreen(page, 0);
+    const to = [from[0] + 50, from[1] - 60];
+    const finger = await fingerDrag(page, from, to);
+    await runFrames(page, 20);
+    await finger.end();
+    await runFrames(page, 20);
+    const pin = await nodeOnScreen(page, 0);
+    assert.ok(distance(pin, to) <= 6, `end node at ${pin}, the finger let go at ${to}`);
+  });
+
+  await t.test('two fingers orbit by their midpoint, as a right drag; one lifted ends it', async () => {
+    const angles = () => page.eval('[Module._webCameraAngle(0), Module._webCameraAngle(1)]');
+    const [theta0, phi0] = await angles();
+    const a = await page.touch(300, 450);
+    const b = await page.touch(500, 450);
+    await page.animationFrames(2);
+    // Both up and to the right: the midpoint from (400, 450) to (460, 290).
+    for (let k = 1; k <= 4; ++k) {
+      await a.move(300 + 15 * k, 450 - 40 * k);
+      await b.move(500 + 15 * k, 450 - 40 * k);
+      await page.animationFrames(1);
+    }
+    await a.end();
+    const [theta1, phi1] = await angles();
+    // 0.005 radian per window pixel; a pixel either way for rounding.
+    assert.ok(Math.abs(theta1 - (theta0 - 0.005 * 60)) <= 0.011, `theta ${theta0} -> ${theta1}`);
+    assert.ok(Math.abs(phi1 - (phi0 + 0.005 * 160)) <= 0.011, `phi ${phi0} -> ${phi1}`);
+    // The other finger alone turns nothing.
+    await b.move(200, 200);
+    await page.animationFrames(2);
+    await b.end();
+    assert.deepEqual(await angles(), [theta1, phi1]);
+  });
+
+  await t.test('touch on the picture scrolls and zooms nothing; elsewhere the page scrolls', async () => {
+    const view = () => page.eval('[scrollX, scrollY, visualViewport.scale]');
+    assert.deepEqual(await view(), [0, 0, 1]);
+    // A drag well off the rope, on the picture: only the cursor dot moves.
+    const finger = await fingerDrag(page, [400, 560], [400, 100]);
+    await finger.end();
+    assert.deepEqual(await view(), [0, 0, 1]);
+    // The same drag on the hint below the picture scrolls the page.
+    const hint = await page.eval(`(() => { const r = document.querySelector('p').getBoundingClientRect();
+      return [r.x + 40, r.y + 5]; })()`);
+    const h = await page.tab.touchscreen.touchStart(...hint);
+    for (let k = 1; k <= 6; ++k) await h.move(hint[0], hint[1] - 40 * k);
+    await h.end();
+    await page.waitFor('scrollY > 0');
+  });
+
+  await t.test('no console error or warning from touch', () => {
+    assert.deepEqual(page.errors(), []);
+    assert.deepEqual(page.console.filter((m) => /passive|preventDefault|intervention/i.test(m.text)), []);
+  });
+});
