@@ -2,14 +2,13 @@
 // headers, so the GL names here are the emulation's own.
 #include "web/batching.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
 
-// One vertex as the emulation reads client arrays: every attribute at a fixed
-// offset of one record, all with the record's stride, so that it uploads the
-// records as they are in one piece.
-struct BatchVertex {
+// A vertex as the program gives it.
+struct Vertex {
     GLfloat position[3];
     GLfloat normal[3];
     GLfloat texCoord[2];
@@ -20,28 +19,56 @@ struct BatchVertex {
 // glEnd); the others are the emulation's current values, as in immediate mode.
 enum : unsigned { NORMAL = 1, TEX_COORD = 2, COLOR = 4 };
 
+// A batch's vertices as the emulation reads client arrays fastest: one record
+// a vertex with only the attributes the primitives gave, all with the
+// record's stride, uploaded as they are in one piece.
+struct Layout {
+    size_t normal, texCoord, color, stride; // byte offsets; the position at 0
+};
+
+Layout layoutOf(unsigned attributes) {
+    Layout l{};
+    size_t at = sizeof(Vertex::position);
+    if (attributes & NORMAL) {
+        l.normal = at;
+        at += sizeof(Vertex::normal);
+    }
+    if (attributes & TEX_COORD) {
+        l.texCoord = at;
+        at += sizeof(Vertex::texCoord);
+    }
+    if (attributes & COLOR) {
+        l.color = at;
+        at += sizeof(Vertex::color);
+    }
+    l.stride = at;
+    return l;
+}
+
 // The emulation uploads a draw's vertices through a temporary buffer of at
 // most this many bytes, set at link time (web/CMakeLists.txt); quads are
 // drawn with 16-bit indices.
-constexpr size_t MAX_BATCH_VERTICES = WEB_GL_TEMP_BUFFER_BYTES / sizeof(BatchVertex) < 65536
-                                          ? WEB_GL_TEMP_BUFFER_BYTES / sizeof(BatchVertex)
+constexpr size_t MAX_BATCH_VERTICES = WEB_GL_TEMP_BUFFER_BYTES / sizeof(Vertex) < 65536
+                                          ? WEB_GL_TEMP_BUFFER_BYTES / sizeof(Vertex)
                                           : 65536;
 
 struct Primitive {
     bool open = false;
     GLenum mode = 0;
     unsigned attributes = 0;
-    std::vector<BatchVertex> vertices;
+    std::vector<Vertex> vertices;
 };
 
 struct Batch {
     GLenum mode = 0;
     unsigned attributes = 0;
-    std::vector<BatchVertex> vertices;
+    Layout layout{};
+    size_t count = 0;
+    std::vector<unsigned char> bytes;
 };
 
 // The current vertex attributes, as GL keeps them across primitives.
-BatchVertex current = {{0, 0, 0}, {0, 0, 1}, {0, 0}, {255, 255, 255, 255}};
+Vertex current = {{0, 0, 0}, {0, 0, 1}, {0, 0}, {255, 255, 255, 255}};
 Primitive primitive;
 Batch batch;
 
@@ -97,15 +124,35 @@ size_t bridgeVertices(size_t batched) {
     return batched % 2 == 0 ? 2 : 3;
 }
 
-void append(const std::vector<BatchVertex>& vertices, size_t n) {
-    std::vector<BatchVertex>& out = batch.vertices;
-    if (batch.mode == GL_TRIANGLE_STRIP && !out.empty()) {
-        const size_t bridge = bridgeVertices(out.size());
-        out.push_back(out.back());
+void appendVertex(const Vertex& v) {
+    const Layout& l = batch.layout;
+    const size_t start = batch.bytes.size();
+    batch.bytes.resize(start + l.stride);
+    unsigned char* at = batch.bytes.data() + start;
+    std::memcpy(at, v.position, sizeof v.position);
+    if (batch.attributes & NORMAL)
+        std::memcpy(at + l.normal, v.normal, sizeof v.normal);
+    if (batch.attributes & TEX_COORD)
+        std::memcpy(at + l.texCoord, v.texCoord, sizeof v.texCoord);
+    if (batch.attributes & COLOR)
+        std::memcpy(at + l.color, v.color, sizeof v.color);
+    ++batch.count;
+}
+
+void append(const std::vector<Vertex>& vertices, size_t n) {
+    if (batch.mode == GL_TRIANGLE_STRIP && batch.count > 0) {
+        const size_t bridge = bridgeVertices(batch.count);
+        // The last vertex again, then the next strip's first.
+        const size_t stride = batch.layout.stride;
+        const size_t last = batch.bytes.size() - stride;
+        batch.bytes.resize(batch.bytes.size() + stride);
+        std::memcpy(batch.bytes.data() + last + stride, batch.bytes.data() + last, stride);
+        ++batch.count;
         for (size_t i = 1; i < bridge; ++i)
-            out.push_back(vertices[0]);
+            appendVertex(vertices[0]);
     }
-    out.insert(out.end(), vertices.begin(), vertices.begin() + static_cast<std::ptrdiff_t>(n));
+    for (size_t i = 0; i < n; ++i)
+        appendVertex(vertices[i]);
 }
 
 } // namespace
@@ -113,34 +160,34 @@ void append(const std::vector<BatchVertex>& vertices, size_t n) {
 extern "C" {
 
 void webBatchFlush(void) {
-    if (batch.vertices.empty())
+    if (batch.count == 0)
         return;
-    const BatchVertex* v = batch.vertices.data();
-    const GLsizei stride = sizeof(BatchVertex);
+    const unsigned char* v = batch.bytes.data();
+    const Layout& l = batch.layout;
+    const GLsizei stride = static_cast<GLsizei>(l.stride);
     const unsigned a = batch.attributes;
-    // Only the attributes the primitives gave: the others keep the
-    // emulation's current values, as in immediate mode.
     const bool on[] = {true, (a & NORMAL) != 0, (a & TEX_COORD) != 0, (a & COLOR) != 0};
     const GLenum arrays[] = {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY,
                              GL_COLOR_ARRAY};
     for (int i = 0; i < 4; ++i)
         if (on[i])
             glEnableClientState(arrays[i]);
-    glVertexPointer(3, GL_FLOAT, stride, v->position);
+    glVertexPointer(3, GL_FLOAT, stride, v);
     if (on[1])
-        glNormalPointer(GL_FLOAT, stride, v->normal);
+        glNormalPointer(GL_FLOAT, stride, v + l.normal);
     if (on[2])
-        glTexCoordPointer(2, GL_FLOAT, stride, v->texCoord);
+        glTexCoordPointer(2, GL_FLOAT, stride, v + l.texCoord);
     if (on[3])
-        glColorPointer(4, GL_UNSIGNED_BYTE, stride, v->color);
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, v + l.color);
 
-    glDrawArrays(batch.mode, 0, static_cast<GLsizei>(batch.vertices.size()));
+    glDrawArrays(batch.mode, 0, static_cast<GLsizei>(batch.count));
 
     for (int i = 0; i < 4; ++i)
         if (on[i])
             glDisableClientState(arrays[i]);
     // The capacity stays: the next frame's batches need no new memory.
-    batch.vertices.clear();
+    batch.bytes.clear();
+    batch.count = 0;
 }
 
 void webBegin(GLenum mode) {
@@ -159,11 +206,12 @@ void webEnd(void) {
         return;
     const bool joins = joinable(primitive.mode) && batch.mode == primitive.mode &&
                        batch.attributes == primitive.attributes &&
-                       batch.vertices.size() + 3 + n <= MAX_BATCH_VERTICES;
+                       batch.count + 3 + n <= MAX_BATCH_VERTICES;
     if (!joins)
         webBatchFlush();
     batch.mode = primitive.mode;
     batch.attributes = primitive.attributes;
+    batch.layout = layoutOf(primitive.attributes);
     append(primitive.vertices, n);
     if (!joinable(primitive.mode))
         webBatchFlush();
