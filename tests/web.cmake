@@ -18,7 +18,7 @@ if(STRANDIX_WEB_BUILD)
 
   # Each browser test runs in both engines: web_page_chromium, web_page_firefox, ...
   foreach(engine chromium firefox)
-    foreach(name page input failure)
+    foreach(name page input failure frame)
       add_test(NAME web_${name}_${engine}
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})

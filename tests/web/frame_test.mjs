@@ -1,0 +1,117 @@
+// The page's frame: the tube and its shadow drawn whole where the rope's
+// nodes and the light put them, in a few WebGL draw calls a frame; and the
+// page stopping with a clear message when Emscripten lacks what the browser
+// layer reads of it. node frame_test.mjs BUILD_WEB_DIR
+import { strict as assert } from 'node:assert';
+import { test } from 'node:test';
+
+import { openPage } from './browser.mjs';
+import { drawCalls } from './draw_calls.mjs';
+import { around, pixel } from './probes.mjs';
+import { acrossSection, lightAt, nodePositions, shadowSections, tubeSections } from './rope_outline.mjs';
+
+const buildDir = process.argv[2];
+const FRAMES = 150;
+// The draw calls a frame may take, whatever the rope and the pointer do.
+const MAX_DRAW_CALLS = 16;
+
+// The lit tube keeps red above green above blue, even in its shade; its
+// highlight is near white. Floor, lit or shadowed, is yellow to grey.
+const isTube = ([r, g, b]) => (r - g >= 15 && g - b >= 20) || (r >= 240 && g >= 230);
+const isLitFloor = (p) => p[0] + p[1] + p[2] >= 400 && !isTube(p);
+const onCanvas = (img, [x, y]) => x >= 0 && y >= 0 && x < img.width && y < img.height;
+
+test('the frame', async (t) => {
+  const page = await openPage(buildDir, `?frames=${FRAMES}`);
+  t.after(() => page.close());
+  await page.waitForFrame(FRAMES);
+  const positions = await nodePositions(page);
+  const img = await page.screenshot();
+
+  // Strips drawn in another order or as fans leave triangles facing away,
+  // which are culled: the floor shows through the tube and the shadow.
+  await t.test('tube solid across every segment', () => {
+    const sections = tubeSections(positions);
+    assert.ok(sections.length >= 60, `${sections.length} segments seen from the side`);
+    const gaps = [];
+    for (const s of sections)
+      for (const p of acrossSection(s, 1.5)) if (!isTube(pixel(img, ...p))) gaps.push(p.join(','));
+    assert.deepEqual(gaps, [], 'not tube inside the tube');
+    // Half the tube turns from the light and shows the material's unlit
+    // colour: the emission plus the scene's ambient light (0.2) on the ambient
+    // colour. Strips facing the wrong way show the inside of the far wall,
+    // lit otherwise.
+    const unlit = [0.5 + 0.2 * 0.9, 0.4 + 0.2 * 0.8, 0.3 + 0.2 * 0.6].map((c) => Math.round(255 * c));
+    let shaded = 0;
+    let all = 0;
+    for (const s of sections)
+      for (const p of acrossSection(s, 1.5)) {
+        ++all;
+        if (pixel(img, ...p).every((c, i) => Math.abs(c - unlit[i]) <= 3)) ++shaded;
+      }
+    assert.ok(3 * shaded >= all, `${shaded} of ${all} pixels across the tube in its unlit colour ${unlit}`);
+  });
+
+  await t.test('shadow solid across every segment', () => {
+    const gaps = [];
+    let seen = 0;
+    for (const s of shadowSections(positions, lightAt(FRAMES)))
+      for (const p of acrossSection(s, 2)) {
+        if (!onCanvas(img, p)) continue;
+        ++seen;
+        if (isLitFloor(pixel(img, ...p))) gaps.push(p.join(','));
+      }
+    assert.ok(seen >= 300, `${seen} shadow pixels on the canvas`);
+    assert.deepEqual(gaps, [], 'lit floor inside the shadow');
+  });
+
+  await t.test(`at most ${MAX_DRAW_CALLS} WebGL draw calls a frame, with a node highlighted`, async () => {
+    // The pointer on the middle of the rope: the highlight and the cursor dot
+    // are drawn too.
+    const middle = tubeSections(positions)[Math.floor(tubeSections(positions).length / 2)];
+    await page.mouse('move', Math.round(middle.x), Math.round(middle.y));
+    await page.holdAtFrame(-1);
+    const calls = await drawCalls(page, 30);
+    assert.ok(calls.min >= 3, `${calls.min} draw calls in a frame: the floor, shadow and tube were not counted`);
+    assert.ok(calls.max <= MAX_DRAW_CALLS, `${calls.max} draw calls in a frame`);
+    const shown = await page.screenshot();
+    assert.ok(around(shown, 'blue', middle.x, middle.y, 10).n >= 10, 'no node highlighted under the pointer');
+  });
+
+  await t.test('no console error', () => {
+    assert.deepEqual(page.errors(), []);
+  });
+});
+
+// Each case takes one thing away from Emscripten's objects before the page
+// loads, as a version without it would.
+const MISSING = [
+  {
+    name: 'Browser.mouseX',
+    remove: `Object.defineProperty(window, 'Browser', { configurable: true,
+      get() { return this.strandixHeld; }, set(v) { delete v.mouseX; this.strandixHeld = v; } });`,
+  },
+  {
+    name: 'GLEmulation.materialEmission',
+    remove: `Object.defineProperty(window, 'GLEmulation', { configurable: true,
+      get() { return this.strandixHeld; },
+      set(v) { Object.defineProperty(v, 'materialEmission', { get() {}, set() {} }); this.strandixHeld = v; } });`,
+  },
+];
+
+// The message shows on the page where it offers strandixFail; otherwise it
+// is the error that stops the program, thrown during start-up (a rejected
+// promise there).
+const KEEP_ERRORS = `window.strandixErrors = [];
+  window.addEventListener('error', (e) => window.strandixErrors.push(String(e.message)));
+  window.addEventListener('unhandledrejection', (e) => window.strandixErrors.push(String(e.reason?.message ?? e.reason)));`;
+
+for (const { name, remove } of MISSING)
+  test(`without ${name} the page stops and names it`, async (t) => {
+    const page = await openPage(buildDir, '', { ready: false, beforeLoad: KEEP_ERRORS + remove });
+    t.after(() => page.close());
+    const named = JSON.stringify(name);
+    await page.waitFor(`document.getElementById('status').textContent.includes(${named}) ||
+      window.strandixErrors.some((m) => m.includes(${named}))`);
+    assert.equal(await page.frameCount(), 0, 'the program ran frames');
+  });
