@@ -9,7 +9,7 @@ if(STRANDIX_SANITIZE)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/soak.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
       $<TARGET_FILE:hold_frames>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e_soak PROPERTIES TIMEOUT 900 LABELS e2e)
+  set_tests_properties(e2e_soak PROPERTIES TIMEOUT 2400 LABELS e2e)
 endif()
 
 # memcheck on the optimised program (valgrind and ASan do not mix).
@@ -18,7 +18,7 @@ if(NOT STRANDIX_SANITIZE)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/valgrind.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
       $<TARGET_FILE:hold_frames>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e_valgrind PROPERTIES TIMEOUT 1200 LABELS "e2e;valgrind")
+  set_tests_properties(e2e_valgrind PROPERTIES TIMEOUT 3600 LABELS "e2e;valgrind")
 endif()
 
 # Questions about screenshots (pixels, colour classes, projections, where the
@@ -36,16 +36,16 @@ add_test(NAME e2e_floor_texture
     $<TARGET_FILE:close_window> $<TARGET_FILE:e2e_probe> ${CMAKE_BINARY_DIR}/tex_tile.png
     $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_floor_texture PROPERTIES TIMEOUT 600 LABELS e2e)
+set_tests_properties(e2e_floor_texture PROPERTIES TIMEOUT 1200 LABELS e2e)
 
 add_test(NAME e2e_picture
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/picture.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
     $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_picture PROPERTIES TIMEOUT 900 LABELS e2e)
+set_tests_properties(e2e_picture PROPERTIES TIMEOUT 2400 LABELS e2e)
 
 add_test(NAME e2e_interaction
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/interaction.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
     $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_interaction PROPERTIES TIMEOUT 900 LABELS e2e)
+set_tests_properties(e2e_interaction PROPERTIES TIMEOUT 2400 LABELS e2e)

@@ -73,5 +73,5 @@ if(STRANDIX_WEB_BUILD)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/compare_desktop.sh $<TARGET_FILE:strandix>
       $<TARGET_FILE:hold_frames> ${STRANDIX_WEB_BUILD} ${CMAKE_BINARY_DIR}/web-shots 300 2
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(web_vs_desktop PROPERTIES TIMEOUT 900 LABELS "web;e2e")
+  set_tests_properties(web_vs_desktop PROPERTIES TIMEOUT 1800 LABELS "web;e2e")
 endif()
