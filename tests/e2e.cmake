@@ -29,6 +29,17 @@ target_link_libraries(e2e_probe PRIVATE strandix_sim PNG::PNG)
 # Preloaded into the program: reports its frames and holds it at chosen ones.
 add_library(hold_frames SHARED e2e/hold_frames.cpp)
 target_link_libraries(hold_frames PRIVATE OpenGL::GL X11::X11 ${CMAKE_DL_LIBS})
+# Preloading reaches every process a test starts on the way to the program,
+# the shells of the sanitizer wrapper included; with a sanitizer runtime of
+# its own the library would put that runtime first in processes that have
+# none, and ASan refuses to start behind anything.
+foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+  get_target_property(options hold_frames ${property})
+  if(options)
+    list(FILTER options EXCLUDE REGEX "sanitize")
+    set_target_properties(hold_frames PROPERTIES ${property} "${options}")
+  endif()
+endforeach()
 
 # The real program's window, and its floor with and without its image file.
 add_test(NAME e2e_floor_texture
