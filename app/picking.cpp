@@ -73,8 +73,9 @@ void dragUpdate(const Vec3& mouseRay) {
 Vec3 computeMouseRay() {
     // Half the field of view in radians: PI * 0.125, exactly PI / 8.
     const double halfFieldOfView = PI * (FIELD_OF_VIEW_DEGREES / 360.0);
-    // Slope of the ray per pixel from the centre.
-    double k = roundedTan(halfFieldOfView) / (WINDOW_HEIGHT / 2);
+    // Slope of the ray per pixel from the centre: fixed by the view, so
+    // worked out once.
+    static const double k = roundedTan(halfFieldOfView) / (WINDOW_HEIGHT / 2);
     Vec3 r(k * (mouseX - VIEW_CENTRE_X), k * (mouseY - VIEW_CENTRE_Y), 1.0);
     r.rotateX(camera.phi + PI / 2);
     r.rotateY(camera.theta);

@@ -96,9 +96,10 @@ BENCHMARK(perCall<roundedTan>)->Name("Trig/roundedTan")->Arg(0)->Arg(1);
 BENCHMARK(libcSincosCall)->Name("Trig/libcSinAndCos")->Arg(0)->Arg(1);
 BENCHMARK(roundedSincosCall)->Name("Trig/roundedSincos")->Arg(0)->Arg(1);
 
-// The trigonometry of one display pass during an orbit: the mouse ray (the
-// field of view's tangent, then two rotations), the eye for each of the two
-// views, and the light; with the camera moving as an orbit moves it.
+// The trigonometry of one display pass during an orbit: the mouse ray (two
+// rotations; the field of view's tangent is worked out once per run), the eye
+// for each of the two views, and the light; with the camera moving as an
+// orbit moves it.
 void trigPerDisplayPass(benchmark::State& state) {
     int frame = 0;
     for (auto _ : state) {
