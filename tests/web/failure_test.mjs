@@ -4,23 +4,57 @@
 // it runs. Also the progress while the files come, and the page working from
 // a subfolder of the site. node failure_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { extname, join, resolve } from 'node:path';
 import { test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
 
 const buildDir = resolve(process.argv[2]);
-const FILES = ['index.html', 'strandix.js', 'strandix.wasm', 'strandix.data'];
+// Every file of the page, as the build lists them; the program's three are
+// the ones it downloads with a progress bar.
+const FILES = Object.keys(JSON.parse(readFileSync(join(buildDir, 'page_files.json'), 'utf8')));
+const PROGRAM = ['strandix.js', 'strandix.wasm', 'strandix.data'];
 
-// The served folder: the build under full/, and under no-NAME/ the same
-// without one of its files.
+// Any static host: the files of a folder, a folder's index.html at its
+// address with the slash, redirected to it without. Holds back the second
+// half of strandix.wasm until `release` is called, when `hold` is set.
+async function staticHost(top, { hold = false } = {}) {
+  let release;
+  const released = hold ? new Promise((ok) => (release = ok)) : null;
+  const server = createServer(async (req, res) => {
+    const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    let file = join(top, path);
+    if (!file.startsWith(top)) return res.writeHead(404).end();
+    if (existsSync(file) && statSync(file).isDirectory()) {
+      if (!path.endsWith('/')) return res.writeHead(301, { Location: `${path}/` }).end();
+      file = join(file, 'index.html');
+    }
+    if (!existsSync(file)) return res.writeHead(404).end();
+    const body = await readFile(file);
+    res.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream', 'Content-Length': body.length });
+    if (!released || !file.endsWith('.wasm')) return res.end(body);
+    res.write(body.subarray(0, body.length >> 1));
+    await released;
+    res.end(body.subarray(body.length >> 1));
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    release: () => release?.(),
+    close: () => new Promise((ok) => server.close(ok)),
+  };
+}
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+
+// The site: the build under full/, and under no-NAME/ the same without one
+// of its files.
 function site() {
   const top = mkdtempSync(join(tmpdir(), 'strandix-site-'));
-  for (const folder of ['full', 'no-strandix.js', 'no-strandix.wasm', 'no-strandix.data']) {
+  for (const folder of ['full', ...PROGRAM.map((f) => `no-${f}`)]) {
     mkdirSync(join(top, folder));
     for (const f of FILES) if (folder !== `no-${f}`) copyFileSync(join(buildDir, f), join(top, folder, f));
   }
@@ -42,12 +76,14 @@ async function assertFailed(page, message) {
 
 test('failures in words', async (t) => {
   const top = site();
-  const browser = await startBrowser(top);
+  const host = await staticHost(top);
+  const browser = await startBrowser(buildDir);
   t.after(async () => {
     await browser.close();
+    await host.close();
     rmSync(top, { recursive: true, force: true });
   });
-  const open = (path, options = {}) => browser.open(path, { ready: false, ...options });
+  const open = (path, options = {}) => browser.open(new URL(path, host.url).href, { ready: false, ...options });
 
   await t.test('no WebGL', async () => {
     const page = await open('full/', {
@@ -67,7 +103,7 @@ test('failures in words', async (t) => {
     await assertFailed(page, /cannot run WebAssembly/);
   });
 
-  for (const file of ['strandix.js', 'strandix.wasm', 'strandix.data']) {
+  for (const file of PROGRAM) {
     await t.test(`${file} missing`, async () => {
       const page = await open(`no-${file}/`);
       await assertFailed(page, new RegExp(`Could not download ${file.replace('.', '\\.')}: the server answered 404`));
@@ -105,35 +141,23 @@ test('failures in words', async (t) => {
 });
 
 test('progress while the files come', async (t) => {
-  // A server that sends the first half of strandix.wasm, then the rest once
+  // A host that sends the first half of strandix.wasm, then the rest once
   // the test has seen the progress.
-  let release;
-  const released = new Promise((ok) => (release = ok));
-  const server = createServer(async (req, res) => {
-    const name = new URL(req.url, 'http://127.0.0.1').pathname.slice(1) || 'index.html';
-    if (!FILES.includes(name)) return res.writeHead(404).end();
-    const body = await readFile(join(buildDir, name));
-    res.writeHead(200, { 'Content-Type': name.endsWith('.wasm') ? 'application/wasm' : 'text/html', 'Content-Length': body.length });
-    if (name !== 'strandix.wasm') return res.end(body);
-    res.write(body.subarray(0, body.length >> 1));
-    await released;
-    res.end(body.subarray(body.length >> 1));
-  });
-  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  const host = await staticHost(buildDir, { hold: true });
   const browser = await startBrowser(buildDir);
   t.after(async () => {
-    release();
+    host.release();
     await browser.close();
-    server.close();
+    await host.close();
   });
-  const page = await browser.open(`http://127.0.0.1:${server.address().port}/`, { ready: false });
+  const page = await browser.open(host.url, { ready: false });
   await page.waitFor(`/Loading… [1-9][0-9]? %/.test(document.getElementById('status').innerText)`);
   const shown = await page.eval(`[document.getElementById('progress').value, document.getElementById('progress').max]`);
-  const total = FILES.slice(1).reduce((sum, f) => sum + statSync(join(buildDir, f)).size, 0);
+  const total = PROGRAM.reduce((sum, f) => sum + statSync(join(buildDir, f)).size, 0);
   assert.equal(shown[1], total);
   assert.ok(shown[0] > 0 && shown[0] < total, `progress ${shown}`);
   assert.notEqual(await page.eval('getComputedStyle(canvas).cursor'), 'none');
-  release();
+  host.release();
   await page.waitFor('typeof Module === "object" && Module.calledRun === true');
   await page.waitFor(`document.getElementById('status').hidden`);
   assert.deepEqual(page.errors(), []);
