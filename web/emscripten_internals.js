@@ -31,3 +31,18 @@ mergeInto(LibraryManager.library, {
     else throw new Error(message);
   },
 });
+
+// The GL emulation announces itself on the console at every start, three
+// warnings ("WARNING: using emscripten GL emulation ..."): for whoever builds
+// with it, nothing a visitor's developer tools should flag. Its two init
+// functions run with those notices kept from err(); anything else they print
+// or throw goes through as before.
+for (const name of ['$GLEmulation', '$GLImmediate']) {
+  const object = LibraryManager.library[name];
+  object.init = eval(
+    '(function () {' +
+    '  var loud = err;' +
+    '  err = function (text) { if (!/^WARNING: using emscripten GL /.test(text)) loud(text); };' +
+    '  try { return (' + object.init + ').apply(this, arguments); } finally { err = loud; }' +
+    '})');
+}

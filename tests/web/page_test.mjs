@@ -1,4 +1,4 @@
-// The page in a headless browser: it loads without a console error, shows its
+// The page in a headless browser: it loads without a console message, shows its
 // title, canvas and hint, hides the cursor and the context menu over the
 // canvas, and the picture has the floor, the lit tube, its shadow and the end
 // markers. node page_test.mjs BUILD_WEB_DIR
@@ -83,7 +83,7 @@ test('page, picture and console', async (t) => {
     assert.ok(n >= 300, `${n} floor pixels shadowed in one picture only`);
   });
 
-  await t.test('no console error', () => {
-    assert.deepEqual(page.errors(), []);
+  await t.test('no console message, not even the GL emulation\'s notices', () => {
+    assert.deepEqual(page.console, []);
   });
 });
