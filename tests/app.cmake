@@ -3,4 +3,4 @@ add_executable(app_tests
   picking_test.cpp
   state_hash_test.cpp)
 target_link_libraries(app_tests PRIVATE strandix_input GTest::gtest_main)
-gtest_discover_tests(app_tests)
+strandix_gtests(app_tests QUIET 2 QUICK)

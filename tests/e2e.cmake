@@ -9,7 +9,7 @@ if(STRANDIX_SANITIZE)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/soak.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
       $<TARGET_FILE:hold_frames>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e_soak PROPERTIES TIMEOUT 2400 LABELS e2e)
+  strandix_tests(QUIET 70 LABELS e2e TESTS e2e_soak)
 endif()
 
 # memcheck on the optimised program (valgrind and ASan do not mix).
@@ -18,7 +18,7 @@ if(NOT STRANDIX_SANITIZE)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/valgrind.sh $<TARGET_FILE:strandix> $<TARGET_FILE:close_window>
       $<TARGET_FILE:hold_frames>
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(e2e_valgrind PROPERTIES TIMEOUT 3600 LABELS "e2e;valgrind")
+  strandix_tests(QUIET 60 LABELS e2e valgrind TESTS e2e_valgrind)
 endif()
 
 # Questions about screenshots (pixels, colour classes, projections, where the
@@ -47,16 +47,16 @@ add_test(NAME e2e_floor_texture
     $<TARGET_FILE:close_window> $<TARGET_FILE:e2e_probe> ${CMAKE_BINARY_DIR}/tex_tile.png
     $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_floor_texture PROPERTIES TIMEOUT 1200 LABELS e2e)
+strandix_tests(QUIET 20 LABELS e2e TESTS e2e_floor_texture)
 
 add_test(NAME e2e_picture
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/picture.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
     $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_picture PROPERTIES TIMEOUT 2400 LABELS e2e)
+strandix_tests(QUIET 30 LABELS e2e TESTS e2e_picture)
 
 add_test(NAME e2e_interaction
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/interaction.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
     $<TARGET_FILE:hold_frames>
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-set_tests_properties(e2e_interaction PROPERTIES TIMEOUT 2400 LABELS e2e)
+strandix_tests(QUIET 30 LABELS e2e TESTS e2e_interaction)

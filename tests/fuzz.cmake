@@ -9,10 +9,10 @@ foreach(kind png jpeg)
   add_test(NAME fuzz_replay_${kind}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/fuzz/replay.sh $<TARGET_FILE:make_fuzz_seeds>
       $<TARGET_FILE:${kind}_replay> ${kind} ${CMAKE_CURRENT_SOURCE_DIR}/fuzz)
-  set_tests_properties(fuzz_replay_${kind} PROPERTIES TIMEOUT 600 LABELS fuzz)
+  strandix_tests(QUIET 5 QUICK LABELS fuzz NEEDS make_fuzz_seeds ${kind}_replay TESTS fuzz_replay_${kind})
 endforeach()
 
 # The fuzz script's own logic: its input folders, its verdict on a run and
 # the package sources it derives.
 add_test(NAME fuzz_script COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/fuzz_script_test.sh)
-set_tests_properties(fuzz_script PROPERTIES LABELS fuzz)
+strandix_tests(QUIET 3 QUICK LABELS fuzz TESTS fuzz_script)

@@ -8,7 +8,7 @@ add_executable(golden_tests golden/golden_test.cpp)
 target_link_libraries(golden_tests PRIVATE golden_sessions GTest::gtest_main)
 target_compile_definitions(golden_tests PRIVATE
   GOLDEN_STATE_HASHES="${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt")
-gtest_discover_tests(golden_tests PROPERTIES LABELS golden)
+strandix_gtests(golden_tests QUIET 3 QUICK LABELS golden)
 
 # Prints the hashes in the kept file's format (scripts/golden-update).
 add_executable(print_state_hashes golden/print_state_hashes.cpp)
@@ -23,4 +23,5 @@ if(NOT STRANDIX_SANITIZE)
     --gtest_filter=*ProgramPath*)
   add_emulated_cpu_test(golden_tests_on_Nehalem Nehalem portable golden_tests
     --gtest_filter=*ProgramPath*)
+  strandix_tests(QUIET 60 TESTS golden_tests_on_Haswell golden_tests_on_Nehalem)
 endif()

@@ -5,4 +5,4 @@ add_executable(sim_tests
   step_test.cpp
   rope_behaviour_test.cpp)
 target_link_libraries(sim_tests PRIVATE strandix_sim rope_fixtures GTest::gtest_main)
-gtest_discover_tests(sim_tests)
+strandix_gtests(sim_tests QUIET 2 QUICK)

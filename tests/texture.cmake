@@ -9,4 +9,4 @@ add_executable(texture_tests
   reader_failure_test.cpp)
 target_link_libraries(texture_tests PRIVATE strandix_texture headless_gl image_fixtures
   GTest::gtest_main ZLIB::ZLIB ${CMAKE_DL_LIBS})
-gtest_discover_tests(texture_tests)
+strandix_gtests(texture_tests QUIET 3 QUICK)

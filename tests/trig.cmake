@@ -5,7 +5,7 @@ pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
 
 add_executable(trig_tests trig_test.cpp)
 target_link_libraries(trig_tests PRIVATE strandix_trig PkgConfig::MPFR GTest::gtest_main)
-gtest_discover_tests(trig_tests PROPERTIES LABELS trig)
+strandix_gtests(trig_tests QUIET 3 QUICK LABELS trig)
 
 # Writes sim/trig_tables.h (make_trig_tables > sim/trig_tables.h).
 add_executable(make_trig_tables ${CMAKE_SOURCE_DIR}/sim/make_trig_tables.cpp)
@@ -14,4 +14,4 @@ add_test(NAME trig_tables_are_generated
   COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:make_trig_tables>
     -DKEPT=${CMAKE_SOURCE_DIR}/sim/trig_tables.h -DOUT=${CMAKE_CURRENT_BINARY_DIR}/trig_tables.h
     -P ${CMAKE_CURRENT_SOURCE_DIR}/trig_tables_check.cmake)
-set_tests_properties(trig_tables_are_generated PROPERTIES LABELS trig)
+strandix_tests(QUIET 5 QUICK LABELS trig NEEDS make_trig_tables TESTS trig_tables_are_generated)

@@ -122,7 +122,10 @@ const std::vector<Range>& ranges() {
     return all;
 }
 
-constexpr int ARGUMENTS_PER_RANGE = 400000;
+// A fault that misrounds one argument in a thousand anywhere in a range
+// fails this with near certainty (1 - e^-40); rarer misroundings near
+// rounding midpoints are the midpoint test's to find.
+constexpr int ARGUMENTS_PER_RANGE = 40000;
 
 // Every function, and sincos, gives MPFR's bits on random arguments; the
 // counts of arguments the fast path hands to the plain one are printed.

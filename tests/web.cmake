@@ -14,7 +14,7 @@ if(STRANDIX_WEB_BUILD)
 
   # The page server alone, no browser.
   add_test(NAME web_server COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/serve_test.mjs)
-  set_tests_properties(web_server PROPERTIES TIMEOUT 120 LABELS web)
+  strandix_tests(QUIET 10 LABELS web TESTS web_server)
 
   # Each browser test runs in both engines: web_page_chromium, web_page_firefox, ...
   foreach(engine chromium firefox)
@@ -22,7 +22,7 @@ if(STRANDIX_WEB_BUILD)
       add_test(NAME web_${name}_${engine}
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
-      set_tests_properties(web_${name}_${engine} PROPERTIES TIMEOUT 1200)
+      strandix_tests(QUIET 60 TESTS web_${name}_${engine})
     endforeach()
     # A phone and a dense screen; their screenshots stay in web-shots/. The
     # phone only in Chromium: touch input sent to Firefox over WebDriver BiDi
@@ -36,7 +36,7 @@ if(STRANDIX_WEB_BUILD)
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD}
           ${CMAKE_BINARY_DIR}/web-shots/${name}-${engine}.png)
-      set_tests_properties(web_${name}_${engine} PROPERTIES TIMEOUT 1200)
+      strandix_tests(QUIET 60 TESTS web_${name}_${engine})
     endforeach()
 
     # The kept values of the native build (golden/): each session, its mouse
@@ -57,7 +57,7 @@ if(STRANDIX_WEB_BUILD)
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} ${session} ${last}
           $<TARGET_FILE:print_session_events>)
-      set_tests_properties(web_hash_${id}_${engine} PROPERTIES TIMEOUT 1800)
+      strandix_tests(QUIET 80 TESTS web_hash_${id}_${engine})
     endforeach()
 
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
@@ -73,5 +73,5 @@ if(STRANDIX_WEB_BUILD)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/compare_desktop.sh $<TARGET_FILE:strandix>
       $<TARGET_FILE:hold_frames> ${STRANDIX_WEB_BUILD} ${CMAKE_BINARY_DIR}/web-shots 300 2
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(web_vs_desktop PROPERTIES TIMEOUT 1800 LABELS "web;e2e")
+  strandix_tests(QUIET 40 LABELS web e2e TESTS web_vs_desktop)
 endif()
