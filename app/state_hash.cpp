@@ -1,6 +1,6 @@
 #include "app/state_hash.h"
 
-#include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -8,20 +8,29 @@ namespace {
 constexpr uint64_t FNV_OFFSET = 14695981039346656037ull;
 constexpr uint64_t FNV_PRIME = 1099511628211ull;
 
-uint64_t mixBytes(uint64_t h, const void* data, size_t size) {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        h ^= bytes[i];
+// The eight bytes of a 64-bit value, least significant first: the order they
+// have in memory on a little-endian machine, where the kept values were
+// made, so a big-endian machine hashes the same rope to the same value.
+uint64_t mixWord(uint64_t h, uint64_t word) {
+    for (int byte = 0; byte < 8; ++byte) {
+        h ^= (word >> (8 * byte)) & 0xff;
         h *= FNV_PRIME;
     }
     return h;
 }
 
+uint64_t mixDouble(uint64_t h, double value) {
+    static_assert(sizeof(double) == sizeof(uint64_t), "double must be 64 bits");
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return mixWord(h, bits);
+}
+
 // Coordinate by coordinate, so padding could never enter the hash.
 uint64_t mixVec(uint64_t h, const Vec3& v) {
-    h = mixBytes(h, &v.x, sizeof v.x);
-    h = mixBytes(h, &v.y, sizeof v.y);
-    return mixBytes(h, &v.z, sizeof v.z);
+    h = mixDouble(h, v.x);
+    h = mixDouble(h, v.y);
+    return mixDouble(h, v.z);
 }
 
 uint64_t mixArray(uint64_t h, const std::vector<Vec3>& values) {
@@ -31,7 +40,7 @@ uint64_t mixArray(uint64_t h, const std::vector<Vec3>& values) {
 }
 
 uint64_t mixInt(uint64_t h, int64_t value) {
-    return mixBytes(h, &value, sizeof value);
+    return mixWord(h, static_cast<uint64_t>(value));
 }
 
 } // namespace
@@ -47,8 +56,8 @@ uint64_t stateHash(const RopeScene& scene, const OrbitCamera& camera) {
     h = mixVec(h, scene.grabPoint);
     h = mixInt(h, scene.pickedIndex);
     h = mixInt(h, scene.dragging ? 1 : 0);
-    h = mixBytes(h, &camera.theta, sizeof camera.theta);
-    h = mixBytes(h, &camera.phi, sizeof camera.phi);
-    h = mixBytes(h, &camera.radius, sizeof camera.radius);
+    h = mixDouble(h, camera.theta);
+    h = mixDouble(h, camera.phi);
+    h = mixDouble(h, camera.radius);
     return mixVec(h, camera.eye);
 }

@@ -6,8 +6,9 @@
 #include "sim/rope_scene.h"
 
 // A 64-bit fingerprint (FNV-1a) of everything that decides the next frames:
-// the bytes of the node positions, previous positions, velocities, normals and
+// the bits of the node positions, previous positions, velocities, normals and
 // binormals, the drag target and grab point, the picked node and the drag
-// flag, and the camera's angles, radius and eye. Two runs that agree here
-// agree to the last bit.
+// flag, and the camera's angles, radius and eye, each value's bytes taken
+// least significant first whatever the machine's byte order. Two runs that
+// agree here agree to the last bit.
 uint64_t stateHash(const RopeScene& scene, const OrbitCamera& camera);
