@@ -10,7 +10,9 @@
 
 #include "sim/simd_level.h"
 
-#if defined(__x86_64__) || defined(__i386__)
+// x86-64 only: the desktop program's processors. Elsewhere, 32-bit x86
+// included, only the portable forms are built, as in WebAssembly.
+#if defined(__x86_64__)
 #include <immintrin.h>
 #define STRANDIX_X86 1
 // Functions that may use these instructions; called only at their level. Only
