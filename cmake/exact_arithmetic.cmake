@@ -25,3 +25,24 @@ function(strandix_exact_arithmetic target)
       VERBATIM)
   endif()
 endfunction()
+
+# The rope comes out the same only where every double operation rounds to
+# double. The x87 unit (32-bit x86's default) keeps intermediate results in
+# 80 bits, which C reports as FLT_EVAL_METHOD 2: refuse such a build before
+# it compiles anything.
+# Checked at every configure: the flags may have changed since the last.
+include(CheckCXXSourceCompiles)
+unset(STRANDIX_DOUBLE_ROUNDS_TO_DOUBLE CACHE)
+check_cxx_source_compiles([=[
+#include <cfloat>
+#if FLT_EVAL_METHOD != 0
+#error excess precision
+#endif
+int main() { return 0; }
+]=] STRANDIX_DOUBLE_ROUNDS_TO_DOUBLE)
+if(NOT STRANDIX_DOUBLE_ROUNDS_TO_DOUBLE)
+  message(FATAL_ERROR "This compiler and its flags evaluate double arithmetic in a wider "
+    "format (FLT_EVAL_METHOD is not 0), as the x87 unit of 32-bit x86 does: the rope would "
+    "differ from every other build. On 32-bit x86 add -msse2 -mfpmath=sse to CMAKE_CXX_FLAGS "
+    "(cmake/cross/i686.cmake does).")
+endif()
