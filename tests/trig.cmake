@@ -3,8 +3,14 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(MPFR REQUIRED IMPORTED_TARGET mpfr)
 
+# MPFR's values and the arguments the tests draw, shared with the cases
+# written for the check on other architectures (scripts/cross).
+add_library(trig_oracle STATIC support/trig_oracle.cpp)
+target_include_directories(trig_oracle PUBLIC support)
+target_link_libraries(trig_oracle PUBLIC strandix_trig PkgConfig::MPFR)
+
 add_executable(trig_tests trig_test.cpp)
-target_link_libraries(trig_tests PRIVATE strandix_trig PkgConfig::MPFR GTest::gtest_main)
+target_link_libraries(trig_tests PRIVATE trig_oracle GTest::gtest_main)
 strandix_gtests(trig_tests QUIET 3 QUICK LABELS trig)
 
 # Writes sim/trig_tables.h (make_trig_tables > sim/trig_tables.h).
@@ -15,3 +21,7 @@ add_test(NAME trig_tables_are_generated
     -DKEPT=${CMAKE_SOURCE_DIR}/sim/trig_tables.h -DOUT=${CMAKE_CURRENT_BINARY_DIR}/trig_tables.h
     -P ${CMAKE_CURRENT_SOURCE_DIR}/trig_tables_check.cmake)
 strandix_tests(QUIET 5 QUICK LABELS trig NEEDS make_trig_tables TESTS trig_tables_are_generated)
+
+# MPFR's values for the trigonometry's check under emulation (scripts/cross).
+add_executable(trig_oracle_cases cross/trig_oracle_cases.cpp)
+target_link_libraries(trig_oracle_cases PRIVATE trig_oracle)

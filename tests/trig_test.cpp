@@ -15,112 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "sim/trig.h"
-#include "sim/trig_paths.h"
+#include "trig_oracle.h"
 
 namespace {
-
-const TrigFunction FUNCTIONS[] = {TrigFunction::Sin, TrigFunction::Cos, TrigFunction::Tan};
-
-const char* nameOf(TrigFunction f) {
-    return f == TrigFunction::Sin ? "sin" : f == TrigFunction::Cos ? "cos" : "tan";
-}
-
-int mpfrOf(TrigFunction f, mpfr_t y, const mpfr_t x) {
-    return f == TrigFunction::Sin   ? mpfr_sin(y, x, MPFR_RNDN)
-           : f == TrigFunction::Cos ? mpfr_cos(y, x, MPFR_RNDN)
-                                    : mpfr_tan(y, x, MPFR_RNDN);
-}
-
-// MPFR's correctly rounded binary64 result, subnormals included.
-double oracle(TrigFunction f, double x) {
-    const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-    mpfr_set_emin(-1073);
-    mpfr_set_emax(1024);
-    mpfr_t a, y;
-    mpfr_init2(a, 53);
-    mpfr_init2(y, 53);
-    mpfr_set_d(a, x, MPFR_RNDN);
-    const int ternary = mpfrOf(f, y, a);
-    mpfr_subnormalize(y, ternary, MPFR_RNDN);
-    const double result = mpfr_get_d(y, MPFR_RNDN);
-    mpfr_clear(a);
-    mpfr_clear(y);
-    mpfr_set_emin(emin);
-    mpfr_set_emax(emax);
-    return result;
-}
-
-// How far the exact value lies from the nearest rounding midpoint, in ulps of
-// the result (0 to 1/2), from 160 bits.
-double distanceToMidpoint(TrigFunction f, double x) {
-    mpfr_t a, y, gap;
-    mpfr_inits2(160, y, gap, static_cast<mpfr_ptr>(nullptr));
-    mpfr_init2(a, 53);
-    mpfr_set_d(a, x, MPFR_RNDN);
-    mpfrOf(f, y, a);
-    const double nearest = mpfr_get_d(y, MPFR_RNDN);
-    // |y - nearest| / ulp is in [0, 1/2]; the midpoint is at 1/2.
-    mpfr_sub_d(gap, y, nearest, MPFR_RNDN);
-    const double ulp = std::nextafter(std::fabs(nearest), INFINITY) - std::fabs(nearest);
-    const double offset = std::fabs(mpfr_get_d(gap, MPFR_RNDN)) / ulp;
-    mpfr_clears(a, y, gap, static_cast<mpfr_ptr>(nullptr));
-    return std::fabs(0.5 - offset);
-}
-
-double roundedOf(TrigFunction f, double x) {
-    return f == TrigFunction::Sin   ? roundedSin(x)
-           : f == TrigFunction::Cos ? roundedCos(x)
-                                    : roundedTan(x);
-}
-
-double plainOf(TrigFunction f, double x) {
-    return f == TrigFunction::Sin   ? roundedSinPlain(x)
-           : f == TrigFunction::Cos ? roundedCosPlain(x)
-                                    : roundedTanPlain(x);
-}
-
-// Same bits (every NaN is a NaN).
-bool sameDouble(double a, double b) {
-    if (std::isnan(a) || std::isnan(b))
-        return std::isnan(a) && std::isnan(b);
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-std::string hex(double v) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%a", v);
-    return text;
-}
-
-struct Range {
-    std::string name;
-    std::function<double(std::mt19937_64&)> draw;
-};
-
-double uniformIn(std::mt19937_64& g, double bound) {
-    return std::uniform_real_distribution<double>(-bound, bound)(g);
-}
-
-// Random sign, significand and exponent, subnormals up to the largest double.
-double anyFinite(std::mt19937_64& g) {
-    uint64_t bits = g() & 0x800fffffffffffffull;
-    bits |= uint64_t(std::uniform_int_distribution<int>(0, 2046)(g)) << 52;
-    double x;
-    std::memcpy(&x, &bits, sizeof x);
-    return x;
-}
-
-const std::vector<Range>& ranges() {
-    static const std::vector<Range> all = {
-        {"|x| < pi/4", [](std::mt19937_64& g) { return uniformIn(g, 0.7853981633974483); }},
-        {"|x| < 2pi", [](std::mt19937_64& g) { return uniformIn(g, 6.283185307179586); }},
-        {"|x| < 1e3", [](std::mt19937_64& g) { return uniformIn(g, 1e3); }},
-        {"|x| < 1e6", [](std::mt19937_64& g) { return uniformIn(g, 1e6); }},
-        {"every exponent", anyFinite},
-    };
-    return all;
-}
 
 // A fault that misrounds one argument in a thousand anywhere in a range
 // fails this with near certainty (1 - e^-40); rarer misroundings near
@@ -181,27 +78,17 @@ TEST(Trigonometry, PlainPathMatchesMpfr) {
 // every one of them to the plain path, which must round them right. Drop or
 // narrow the rounding test and this fails.
 TEST(Trigonometry, ArgumentsNearRoundingMidpointsTakeThePlainPathAndMatchMpfr) {
-    std::mt19937_64 g(1311);
-    int found = 0;
-    for (const Range& range : ranges())
-        for (int k = 0; k < 60000; ++k) {
-            const double x = range.draw(g);
-            for (TrigFunction f : FUNCTIONS) {
-                if (!(distanceToMidpoint(f, x) < 0x1p-16))
-                    continue;
-                ++found;
-                double fastResult;
-                EXPECT_FALSE(trigFastPath(f, x, fastResult))
-                    << nameOf(f) << "(" << hex(x) << ") is within 2^-16 ulp of a midpoint";
-                EXPECT_TRUE(sameDouble(roundedOf(f, x), oracle(f, x)))
-                    << nameOf(f) << "(" << hex(x) << ")";
-                EXPECT_TRUE(sameDouble(plainOf(f, x), oracle(f, x)))
-                    << nameOf(f) << "(" << hex(x) << ")";
-            }
-        }
-    std::printf("%d arguments within 2^-16 ulp of a midpoint\n", found);
+    const std::vector<TrigCase> found = nearMidpointCases(60000);
+    for (const auto& [f, x] : found) {
+        double fastResult;
+        EXPECT_FALSE(trigFastPath(f, x, fastResult))
+            << nameOf(f) << "(" << hex(x) << ") is within 2^-16 ulp of a midpoint";
+        EXPECT_TRUE(sameDouble(roundedOf(f, x), oracle(f, x))) << nameOf(f) << "(" << hex(x) << ")";
+        EXPECT_TRUE(sameDouble(plainOf(f, x), oracle(f, x))) << nameOf(f) << "(" << hex(x) << ")";
+    }
+    std::printf("%zu arguments within 2^-16 ulp of a midpoint\n", found.size());
     // The scan is seeded: it finds the same ones every run, and there are some.
-    EXPECT_GT(found, 0);
+    EXPECT_GT(found.size(), 0u);
 }
 
 // Where C libraries misround: glibc with FMA on cos(1.31) and
@@ -221,7 +108,6 @@ TEST(Trigonometry, SpecialValues) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double tiny = std::numeric_limits<double>::denorm_min();
     const double smallestNormal = std::numeric_limits<double>::min();
-    const double largest = std::numeric_limits<double>::max();
     struct Case {
         double x;
         double sin, cos, tan;
@@ -245,27 +131,7 @@ TEST(Trigonometry, SpecialValues) {
         roundedSincos(c.x, s, co);
         EXPECT_TRUE(sameDouble(s, c.sin) && sameDouble(co, c.cos)) << hex(c.x);
     }
-    // Boundaries of the shortcuts and of the table, the largest doubles, the
-    // doubles nearest multiples of pi/2 (the reduced argument all but
-    // cancels), one of the doubles closest to a multiple of pi/2 there is.
-    const double halfPi = 1.5707963267948966;
-    const std::vector<double> edges = {0x1p-27,
-                                       0x1p-26,
-                                       0x1p-7,
-                                       0x1.8p-7,
-                                       0x1.921fb54442d18p-1,
-                                       halfPi,
-                                       3.141592653589793,
-                                       4.71238898038469,
-                                       6.283185307179586,
-                                       largest,
-                                       0x1p1023,
-                                       0x1p-1022 * 3,
-                                       6381956970095103.0 * 0x1p797,
-                                       halfPi * 0x1p30,
-                                       1e22,
-                                       710.0 * halfPi};
-    for (double e : edges)
+    for (double e : edgeArguments())
         for (double x : {std::nextafter(e, 0.0), e, std::nextafter(e, inf)})
             for (double signed_ : {x, -x})
                 for (TrigFunction f : FUNCTIONS) {
