@@ -1,16 +1,19 @@
-# Scripted sessions through the program's input path and idle step, hashed
-# at fixed frames and compared with the values kept in golden/.
+# The golden recordings (golden/recordings/, made from the scripts in
+# golden/sessions.cpp) replayed through the program's input path and idle
+# step, hashed at fixed frames and compared with the values kept in golden/.
 add_library(golden_sessions STATIC golden/sessions.cpp)
 target_include_directories(golden_sessions PUBLIC golden)
-target_link_libraries(golden_sessions PUBLIC strandix_input rope_fixtures)
+target_link_libraries(golden_sessions PUBLIC strandix_replay rope_fixtures)
 
 add_executable(golden_tests golden/golden_test.cpp)
 target_link_libraries(golden_tests PRIVATE golden_sessions GTest::gtest_main)
 target_compile_definitions(golden_tests PRIVATE
-  GOLDEN_STATE_HASHES="${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt")
+  GOLDEN_STATE_HASHES="${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt"
+  GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
 strandix_gtests(golden_tests QUIET 3 QUICK LABELS golden)
 
-# Prints the hashes in the kept file's format (scripts/golden-update).
+# Prints the hashes in the kept file's format and writes the recordings
+# (scripts/golden-update).
 add_executable(print_state_hashes golden/print_state_hashes.cpp)
 target_link_libraries(print_state_hashes PRIVATE golden_sessions)
 

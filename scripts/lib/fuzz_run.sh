@@ -1,6 +1,7 @@
 # Sourced by scripts/fuzz: what one fuzzer run is given, and whether it ran.
 
-# The input folders of reader KIND that exist, one a line: its new corpus
+# The input folders of reader KIND that exist (the golden recordings too for
+# the recording reader), one a line: its new corpus
 # (FUZZ_CORPUS/KIND, made here), the generated seeds (FUZZ_SEEDS/KIND), the
 # kept corpus and the regression cases. git keeps no empty folder, and
 # libFuzzer stops at once on a folder that is not there.
@@ -8,6 +9,8 @@ fuzz_inputs() {
     local kind=$1 dir
     mkdir -p "$FUZZ_CORPUS/$kind"
     echo "$FUZZ_CORPUS/$kind"
+    # The recording reader starts from the golden recordings.
+    [ "$kind" = recording ] && echo tests/golden/recordings
     for dir in "$FUZZ_SEEDS/$kind" "tests/fuzz/corpus/$kind" "tests/fuzz/regressions/$kind"; do
         [ -d "$dir" ] && echo "$dir"
     done

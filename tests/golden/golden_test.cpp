@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <stdexcept>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/globals.h"
+#include "app/state_hash.h"
+#include "replay/recording.h"
+#include "replay/recording_binary.h"
+#include "replay/replay.h"
 #include "sessions.h"
 #include "simd_levels.h"
 
@@ -19,29 +24,53 @@ std::vector<StateCheck> keptChecks(const std::string& session) {
     return kept;
 }
 
-// Same frames, same hashes; names the first frame that departs.
-void expectKept(const std::vector<StateCheck>& got, const std::string& session,
-                const std::string& how) {
-    const std::vector<StateCheck> kept = keptChecks(session);
-    ASSERT_FALSE(kept.empty()) << "no kept values for " << session << " in " << GOLDEN_STATE_HASHES;
-    ASSERT_EQ(got.size(), kept.size()) << session << ": checked frames differ from the kept file";
-    for (size_t k = 0; k < kept.size(); ++k) {
-        ASSERT_EQ(got[k].frame, kept[k].frame) << session;
-        ASSERT_EQ(formatStateCheck(got[k]), formatStateCheck(kept[k]))
-            << how << ": the rope departs from the kept run by frame " << kept[k].frame
-            << " (scripts/golden-update regenerates the values after an intended change)";
-    }
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
-class GoldenSession : public ::testing::TestWithParam<std::string> {
-  protected:
-    const Session& session() const {
-        for (const Session& s : goldenSessions())
-            if (s.name == GetParam())
-                return s;
-        throw std::runtime_error("no session " + GetParam());
+std::string recordingPath(const std::string& session) {
+    return std::string(GOLDEN_RECORDINGS) + "/" + session + ".strx";
+}
+
+// The kept recording, through the one reader.
+Recording keptRecording(const std::string& session) {
+    const std::vector<uint8_t> bytes = fileBytes(recordingPath(session));
+    Recording recording;
+    const RecordingProblem problem = readRecording(bytes.data(), bytes.size(), recording);
+    EXPECT_EQ(problem.what, "") << recordingPath(session);
+    return recording;
+}
+
+// Replays the session's recording; every kept value of state_hashes.txt and
+// every hash the recording keeps must come out, the first departure named.
+void expectKeptReplay(const std::string& session, const SubstepPasses* passes,
+                      const std::string& how) {
+    const std::vector<StateCheck> kept = keptChecks(session);
+    ASSERT_FALSE(kept.empty()) << "no kept values for " << session << " in " << GOLDEN_STATE_HASHES;
+    const Recording recording = keptRecording(session);
+    ASSERT_GE(recording.frames, kept.back().frame) << session;
+    Replay replay;
+    startReplay(replay, recording);
+    size_t next = 0;
+    while (!replayDone(replay)) {
+        replayFrame(replay, passes);
+        if (next < kept.size() && kept[next].frame == replay.frame) {
+            const StateCheck got{session, replay.frame, stateHash(scene, camera)};
+            ASSERT_EQ(formatStateCheck(got), formatStateCheck(kept[next]))
+                << how << ": the rope departs from the kept run by frame " << kept[next].frame
+                << " (scripts/golden-update regenerates the values after an intended change)";
+            ++next;
+        }
+        ASSERT_EQ(replay.differsAt, -1)
+            << how << ": differs from the recording at frame " << replay.differsAt;
     }
-};
+    EXPECT_EQ(next, kept.size()) << session << ": kept frames past the recording's end";
+    EXPECT_EQ(replay.nextHash, recording.hashes.size());
+}
+
+class GoldenSession : public ::testing::TestWithParam<std::string> {};
 
 // The program's own idle step, at the level run-time dispatch picked (which
 // an emulated run names).
@@ -49,10 +78,7 @@ TEST_P(GoldenSession, ProgramPathReproducesTheKeptHashes) {
     if (const char* expected = std::getenv("STRANDIX_EXPECT_SIMD")) {
         ASSERT_STREQ(levelName(sceneSimdLevel()), expected);
     }
-    std::string error;
-    const std::vector<StateCheck> got = runSession(session(), error);
-    EXPECT_EQ(error, "");
-    expectKept(got, GetParam(), "the program's own passes");
+    expectKeptReplay(GetParam(), nullptr, "the program's own passes");
     // The session meant to hold the camera at an angle C libraries misround
     // does end there.
     if (GetParam() == "orbit-hold") {
@@ -63,11 +89,25 @@ TEST_P(GoldenSession, ProgramPathReproducesTheKeptHashes) {
 // Every vector level this CPU has, the portable one included.
 TEST_P(GoldenSession, EveryLevelReproducesTheKeptHashes) {
     for (SimdLevel level : levelsHere()) {
-        std::string error;
-        const std::vector<StateCheck> got = runSession(session(), scenePassesAt(level), error);
-        EXPECT_EQ(error, "") << levelName(level);
-        expectKept(got, GetParam(), levelName(level));
+        const SubstepPasses passes = scenePassesAt(level);
+        expectKeptReplay(GetParam(), &passes, levelName(level));
     }
+}
+
+// The kept recording is what its script makes today, byte for byte, and the
+// script grabs the nodes it means to.
+TEST_P(GoldenSession, RecordingIsWhatItsScriptMakes) {
+    for (const Session& s : goldenSessions()) {
+        if (s.name != GetParam())
+            continue;
+        std::string error;
+        const Recording made = recordSession(s, error);
+        EXPECT_EQ(error, "");
+        EXPECT_TRUE(encodeRecording(made) == fileBytes(recordingPath(s.name)))
+            << recordingPath(s.name) << " is not what its script makes: scripts/golden-update";
+        return;
+    }
+    FAIL() << "no script for " << GetParam();
 }
 
 std::vector<std::string> sessionNames() {

@@ -8,11 +8,8 @@
 #include <sstream>
 
 #include "app/globals.h"
-#include "app/mouse_input.h"
-#include "app/picking.h"
-#include "app/start_state.h"
 #include "app/state_hash.h"
-#include "sim/constants.h"
+#include "replay/replay.h"
 
 namespace {
 
@@ -112,56 +109,16 @@ std::vector<Session> makeSessions() {
     return sessions;
 }
 
-void deliver(const SessionEvent& e) {
-    switch (e.kind) {
-    case SessionEvent::Press:
-        onMouse(e.button, GLUT_DOWN, e.x, e.y);
-        break;
-    case SessionEvent::Release:
-        onMouse(e.button, GLUT_UP, e.x, e.y);
-        break;
-    case SessionEvent::Motion:
-        onMotion(e.x, e.y);
-        break;
-    case SessionEvent::Passive:
-        onPassiveMotion(e.x, e.y);
-        break;
-    case SessionEvent::ExpectDrag:
-        break;
+// The script's input as the recording keeps it: every event but the checks.
+std::vector<InputEvent> inputEvents(const Session& session) {
+    std::vector<InputEvent> events;
+    for (const SessionEvent& e : session.events) {
+        static const EventKind kinds[] = {EventKind::Press, EventKind::Release, EventKind::Motion,
+                                          EventKind::Passive};
+        if (e.kind != SessionEvent::ExpectDrag)
+            events.push_back({e.frame, kinds[e.kind], e.button, e.x, e.y});
     }
-}
-
-std::vector<StateCheck> run(const Session& session, const SubstepPasses* passes,
-                            std::string& error) {
-    resetToStartState();
-    std::vector<StateCheck> checks;
-    size_t next = 0;
-    for (int frame = 0; frame < session.frames; ++frame) {
-        const size_t first = next;
-        while (next < session.events.size() && session.events[next].frame == frame)
-            deliver(session.events[next++]);
-        // What the display pass does before it draws.
-        const Vec3 mouseRay = computeMouseRay();
-        updatePickAndDrag(mouseRay);
-        for (size_t k = first; k < next; ++k) {
-            const SessionEvent& e = session.events[k];
-            if (e.kind == SessionEvent::ExpectDrag && error.empty() &&
-                !(scene.dragging && scene.pickedIndex == e.x)) {
-                error = session.name + ": frame " + std::to_string(frame) + " drags node " +
-                        std::to_string(scene.dragging ? scene.pickedIndex : -1) + ", not " +
-                        std::to_string(e.x);
-            }
-        }
-        // The idle step.
-        if (passes)
-            advanceFrame(scene, passSign, frameCount, *passes);
-        else
-            advanceFrame(scene, passSign, frameCount);
-        for (int checked : session.checkedFrames)
-            if (checked == frame + 1)
-                checks.push_back({session.name, checked, stateHash(scene, camera)});
-    }
-    return checks;
+    return events;
 }
 
 } // namespace
@@ -171,13 +128,36 @@ const std::vector<Session>& goldenSessions() {
     return sessions;
 }
 
-std::vector<StateCheck> runSession(const Session& session, std::string& error) {
-    return run(session, nullptr, error);
-}
-
-std::vector<StateCheck> runSession(const Session& session, const SubstepPasses& passes,
-                                   std::string& error) {
-    return run(session, &passes, error);
+Recording recordSession(const Session& session, std::string& error,
+                        std::vector<StateCheck>* checks) {
+    Recording recording;
+    recording.schema = STATE_HASH_SCHEMA;
+    recording.frames = session.frames;
+    recording.events = inputEvents(session);
+    const std::vector<int32_t> kept = hashFrames(session.frames);
+    Replay replay;
+    startReplay(replay, recording);
+    while (!replayDone(replay)) {
+        replayInput(replay);
+        replayDisplayLogic();
+        for (const SessionEvent& e : session.events) {
+            if (e.frame == replay.frame && e.kind == SessionEvent::ExpectDrag && error.empty() &&
+                !(scene.dragging && scene.pickedIndex == e.x)) {
+                error = session.name + ": frame " + std::to_string(replay.frame) + " drags node " +
+                        std::to_string(scene.dragging ? scene.pickedIndex : -1) + ", not " +
+                        std::to_string(e.x);
+            }
+        }
+        replayIdle(replay);
+        const uint64_t hash = stateHash(scene, camera);
+        if (recording.hashes.size() < kept.size() && kept[recording.hashes.size()] == replay.frame)
+            recording.hashes.push_back(hash);
+        if (checks)
+            for (int checked : session.checkedFrames)
+                if (checked == replay.frame)
+                    checks->push_back({session.name, checked, hash});
+    }
+    return recording;
 }
 
 std::vector<StateCheck> readStateChecks(const std::string& path) {

@@ -4,11 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "sim/step.h"
+#include "replay/recording.h"
 
-// Scripted runs of the program without a window: mouse callbacks, then the
-// display pass's ray and pick-and-drag step, then the idle step, frame by
-// frame, from the program's start state.
+// The scripts the golden recordings (recordings/) are made from, and the
+// kept hashes (state_hashes.txt) the recordings must reproduce.
 
 struct SessionEvent {
     enum Kind { Press, Release, Motion, Passive, ExpectDrag };
@@ -33,12 +32,12 @@ struct StateCheck {
 
 const std::vector<Session>& goldenSessions();
 
-// Runs a session through the program's own idle step, or with every vector
-// step at the given level. Returns the hash at each checked frame; a failed
-// ExpectDrag (the script did not grab the node it meant to) goes to error.
-std::vector<StateCheck> runSession(const Session& session, std::string& error);
-std::vector<StateCheck> runSession(const Session& session, const SubstepPasses& passes,
-                                   std::string& error);
+// The session as a recording (the replay format): its input events, run
+// through the replay core from the start state, with the hashes the format
+// keeps. A failed ExpectDrag (the script did not grab the node it meant to)
+// goes to error; with `checks`, the hash at each checked frame goes there.
+Recording recordSession(const Session& session, std::string& error,
+                        std::vector<StateCheck>* checks = nullptr);
 
 // The kept values: "session frame 0xhash" lines, # comments.
 std::vector<StateCheck> readStateChecks(const std::string& path);

@@ -22,6 +22,9 @@ got=$(fuzz_inputs jpeg | tr '\n' ' ')
 got=$(fuzz_inputs png | tr '\n' ' ')
 [ "$got" = "corpus/png tests/fuzz/corpus/png tests/fuzz/regressions/png " ] || fail "png inputs: $got"
 [ -d corpus/png ] || fail "the new corpus folder is not made"
+mkdir -p tests/golden/recordings
+got=$(fuzz_inputs recording | tr '\n' ' ')
+[ "$got" = "corpus/recording tests/golden/recordings " ] || fail "recording inputs: $got"
 
 # A run counts only when libFuzzer exited cleanly after its whole time.
 printf 'INFO: Seed: 1\n#5\tDONE   cov: 10\nDone 123 runs in 61 second(s)\n' >done.log

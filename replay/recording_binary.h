@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "replay/recording.h"
+
+// The compact form, the one links and files carry. Every multi-byte number is
+// written byte by byte, least significant first, so no host's byte order,
+// word width or char signedness enters it:
+//
+//   "STRX"                  magic
+//   varint version          RECORDING_FORMAT_VERSION
+//   varint length           bytes from after the checksum to the end
+//   4 bytes checksum        FNV-1a (32 bit) of those bytes
+//   varint schema, frames, event count
+//   events                  a tag byte each, then what the tag asks for
+//   8 bytes per hash        at hashFrames(frames)
+//
+// An event's tag: bits 0-1 its kind, 2-3 the button (Press and Release),
+// 4-5 how its position is given, 6-7 its frame's step from the event before
+// (0 to 2, or 3: a zigzag varint follows, whose sign can say the events are
+// out of order). The position is predicted (a motion continues the last
+// motion's step, anything else stays where the pointer was) and what the
+// prediction missed by follows: form 0 nothing, 1 one byte of two zigzag
+// nibbles (x low), 2 two zigzag varints. Varints are LEB128, at most 10 bytes.
+
+constexpr uint32_t RECORDING_FORMAT_VERSION = 1;
+
+bool looksLikeBinaryRecording(const uint8_t* data, size_t size);
+
+// Writes what it is given, checked or not (tests write bad recordings with it).
+std::vector<uint8_t> encodeRecording(const Recording& recording);
+
+RecordingProblem decodeRecording(const uint8_t* data, size_t size, Recording& out);

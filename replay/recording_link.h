@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "replay/recording.h"
+
+// A link that replays a session carries it in its fragment: "r=" and the
+// compact form (recording_binary.h) in base64url without padding.
+
+std::string base64urlEncode(const uint8_t* data, size_t size);
+// False on a character outside the alphabet or a length no encoding has.
+bool base64urlDecode(const std::string& text, std::vector<uint8_t>& out);
+
+// "r=..." (without the '#').
+std::string recordingLinkFragment(const Recording& recording);
+
+// True when `link` (a whole address, "#r=...", or "r=...") is meant as a
+// recording, whether or not it reads.
+bool isRecordingLink(const std::string& link);
+
+// The recording a link carries, checked.
+RecordingProblem readRecordingLink(const std::string& link, Recording& out);

@@ -1,0 +1,120 @@
+// strandix-replay: runs a recorded session (a file, or a link or its
+// fragment) from the program's start state without a window, and says
+// whether every kept state hash comes out the same.
+//
+//   strandix-replay FILE|LINK          replay; exit 0 the same rope, 1 differs
+//   strandix-replay --text FILE|LINK   print the recording's text form
+//   strandix-replay --link FILE|LINK   print its link fragment ("r=...")
+//
+// A recording that cannot be read ends it with one line and exit status 2.
+#include <sys/stat.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "replay/recording.h"
+#include "replay/recording_link.h"
+#include "replay/recording_text.h"
+#include "replay/replay.h"
+
+namespace {
+
+constexpr int SAME = 0, DIFFERS = 1, UNREADABLE = 2;
+
+int refuse(const std::string& source, const std::string& why) {
+    std::fprintf(stderr, "strandix-replay: %s: %s\n", source.c_str(), why.c_str());
+    return UNREADABLE;
+}
+
+// The file's bytes, up to one past the cap; false with a reason otherwise.
+bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& why) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        why = "no such file";
+        return false;
+    }
+    // A pipe or device could keep a read waiting for ever.
+    if (!S_ISREG(st.st_mode)) {
+        why = "not a regular file";
+        return false;
+    }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        why = "cannot be opened";
+        return false;
+    }
+    bytes.resize(MAX_RECORDING_BYTES + 1);
+    const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        why = "cannot be read";
+        return false;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+std::string hex(uint64_t h) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016" PRIx64, h);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string mode = "replay";
+    int at = 1;
+    if (argc == 3 && (std::strcmp(argv[1], "--text") == 0 || std::strcmp(argv[1], "--link") == 0)) {
+        mode = argv[1] + 2;
+        at = 2;
+    }
+    if (argc != at + 1 || argv[at][0] == '\0') {
+        std::fprintf(stderr, "usage: strandix-replay [--text | --link] FILE|LINK\n");
+        return UNREADABLE;
+    }
+    const std::string source = argv[at];
+    Recording recording;
+    RecordingProblem problem;
+    if (isRecordingLink(source)) {
+        problem = readRecordingLink(source, recording);
+    } else {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        if (!readFile(source, bytes, why))
+            return refuse(source, why);
+        problem = readRecording(bytes.data(), bytes.size(), recording);
+    }
+    if (problem.error != RecordingError::None)
+        return refuse(source, problem.what);
+
+    if (mode == "text") {
+        std::fputs(formatRecordingText(recording).c_str(), stdout);
+        return SAME;
+    }
+    if (mode == "link") {
+        std::printf("%s\n", recordingLinkFragment(recording).c_str());
+        return SAME;
+    }
+    Replay replay;
+    startReplay(replay, recording);
+    while (!replayDone(replay)) {
+        const HashCheck check = replayFrame(replay);
+        if (!check.reached)
+            continue;
+        if (check.same()) {
+            std::printf("frame %" PRId32 " %s ok\n", check.frame, hex(check.hash).c_str());
+            continue;
+        }
+        std::printf("frame %" PRId32 " %s differs: the recording has %s\n", check.frame,
+                    hex(check.hash).c_str(), hex(check.recorded).c_str());
+        std::printf("differs from the recording at frame %" PRId32 "\n", check.frame);
+        return DIFFERS;
+    }
+    std::printf("replayed %" PRId32 " frames: the same rope\n", recording.frames);
+    return SAME;
+}

@@ -1,0 +1,12 @@
+# The recording format, and the replay tool on the golden recordings and on
+# files it must refuse.
+add_executable(recording_tests recording_test.cpp)
+target_link_libraries(recording_tests PRIVATE strandix_recording GTest::gtest_main)
+target_compile_definitions(recording_tests PRIVATE
+  GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
+strandix_gtests(recording_tests QUIET 1 QUICK LABELS replay)
+
+add_test(NAME replay_tool
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/replay/tool_test.sh $<TARGET_FILE:strandix-replay>
+    ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
+strandix_tests(QUIET 10 QUICK LABELS replay NEEDS strandix-replay TESTS replay_tool)
