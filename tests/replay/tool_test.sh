@@ -1,7 +1,7 @@
 #!/bin/bash
 # tool_test.sh STRANDIX_REPLAY GOLDEN_RECORDINGS_DIR
-# The replay tool as people and scripts use it: each golden recording, from
-# its file, its text form and its link, replays to "ok" at every kept frame;
+# The replay tool as people and scripts use it: each golden recording replays
+# to "ok" at every kept frame, and reads the same from its text form and link;
 # a changed hash or event is named at the first frame that differs; files it
 # cannot read end it with one line and status 2, never a wait or a crash.
 set -uo pipefail
@@ -22,10 +22,12 @@ for file in "$golden"/*.strx; do
     [ "$(grep -c ' ok$' <<<"$out")" = "$kept" ] || fail "$name: not $kept ok lines: $out"
     [ "$(tail -n1 <<<"$out")" = "replayed $frames frames: the same rope" ] ||
         fail "$name: last line $(tail -n1 <<<"$out")"
+    # Its text form and its link read back to the same recording.
     "$tool" --text "$file" >"$work/$name.txt"
-    [ "$("$tool" "$work/$name.txt")" = "$out" ] || fail "$name: its text form replays otherwise"
     link="http://127.0.0.1:8080/#$("$tool" --link "$file")"
-    [ "$("$tool" "$link")" = "$out" ] || fail "$name: its link replays otherwise"
+    for form in "$work/$name.txt" "$link"; do
+        "$tool" --text "$form" | cmp -s - "$work/$name.txt" || fail "$name: $form reads otherwise"
+    done
 done
 
 # A kept hash changed: named at its frame, and nothing replayed past it.
