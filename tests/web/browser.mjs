@@ -4,15 +4,36 @@
 // picks the engine: chromium (the default) or firefox. The build folder is
 // served on 127.0.0.1; nothing else is reached.
 //
-// Every wait here waits for the event it needs (a frame counter, a function
-// true in the page, a process writing its display number) with no time limit
-// of its own: the test runner's timeout bounds it.
+// Every wait here is bounded, so that a failing test ends within a minute of
+// its failure instead of at its ctest timeout: a condition in the page gets a
+// number of the page's animation frames (fewer pass a second on a loaded
+// machine, so the bound stretches with the load), a call into the browser
+// and the start of a process get seconds. STRANDIX_TIMEOUT_SCALE (set by
+// tests/CMakeLists.txt) multiplies both for a slow machine. Page.close
+// lifts whatever mouse button or finger a failed check left down.
 import { spawn } from 'node:child_process';
 
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
 import { serve } from '../../web/serve.mjs';
+
+const SCALE = Number(process.env.STRANDIX_TIMEOUT_SCALE ?? 1);
+// Animation frames a condition in the page gets to come true: 10 s at 60 a
+// second.
+export const WAIT_FRAMES = 600 * SCALE;
+// Seconds for one call into the browser (a screenshot, an input event, one
+// step of a wait) or for a browser or X server to start.
+export const CALL_SECONDS = 60 * SCALE;
+
+// Rejects when `promise` has not settled after `seconds`.
+function within(seconds, what, promise) {
+  let timer;
+  const late = new Promise((_, fail) => {
+    timer = setTimeout(() => fail(new Error(`${what}: no answer in ${seconds} s`)), seconds * 1000);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
 
 // The program's window: the coordinates it picks and draws in.
 export const WIDTH = 800;
@@ -38,7 +59,7 @@ function startXvfb() {
   });
   let log = '';
   xvfb.stderr.on('data', (chunk) => (log += chunk));
-  return new Promise((ok, fail) => {
+  const started = new Promise((ok, fail) => {
     let text = '';
     xvfb.stdio[3].on('data', (chunk) => {
       text += chunk;
@@ -56,6 +77,10 @@ function startXvfb() {
     xvfb.once('error', fail);
     xvfb.once('exit', (code) => fail(new Error(`Xvfb exited (${code}):\n${log}`)));
   });
+  return within(CALL_SECONDS, 'Xvfb start', started).catch((e) => {
+    xvfb.kill();
+    throw e;
+  });
 }
 
 // Starts the engine; resolves with {browser, close}.
@@ -64,7 +89,8 @@ export async function launch(engine = ENGINE) {
     const browser = await puppeteer.launch({
       executablePath: EXECUTABLES.chromium,
       headless: true,
-      protocolTimeout: 0,
+      timeout: CALL_SECONDS * 1000,
+      protocolTimeout: CALL_SECONDS * 1000,
       defaultViewport: null,
       args: [
         '--no-sandbox',
@@ -84,7 +110,8 @@ export async function launch(engine = ENGINE) {
       browser: 'firefox',
       executablePath: EXECUTABLES.firefox,
       headless: true,
-      protocolTimeout: 0,
+      timeout: CALL_SECONDS * 1000,
+      protocolTimeout: CALL_SECONDS * 1000,
       defaultViewport: null,
       env: { ...process.env, DISPLAY: xvfb.display },
     });
@@ -158,12 +185,15 @@ export class Page {
     this.console = [];
     // Where the pointer is, in CSS pixels of the page.
     this.pointer = [0, 0];
+    // Mouse buttons held and fingers on the screen, lifted by release().
+    this.buttons = new Set();
+    this.fingers = new Set();
     tab.on('console', (m) => this.console.push({ level: m.type(), text: m.text() }));
     tab.on('pageerror', (e) => this.console.push({ level: 'error', text: 'Uncaught ' + (e.message ?? e) }));
   }
 
   async goto(url, { ready = true } = {}) {
-    await this.tab.goto(url, { waitUntil: 'load', timeout: 0 });
+    await this.tab.goto(url, { waitUntil: 'load', timeout: CALL_SECONDS * 1000 });
     if (ready) await this.waitFor('typeof Module !== "undefined" && Module.calledRun === true');
     await this.measureCanvas();
   }
@@ -183,9 +213,27 @@ export class Page {
   }
 
   // Waits until a JavaScript expression is true in the page, checking it at
-  // every animation frame.
-  async waitFor(expression) {
-    await this.tab.waitForFunction(expression, { polling: 'raf', timeout: 0 });
+  // every animation frame, for at most `frames` of them; an exception in it
+  // ends the wait. The frames go by in steps, each one short call.
+  async waitFor(expression, { frames = WAIT_FRAMES } = {}) {
+    const STEP = 30;
+    for (let left = frames; left > 0; left -= STEP) {
+      const met = await this.eval(
+        `new Promise((done, fail) => {
+           let n = ${Math.min(left, STEP)};
+           const check = () => {
+             let met;
+             try { met = Boolean(${expression}); } catch (e) { return fail(e); }
+             if (met) return done(true);
+             if (--n <= 0) return done(false);
+             requestAnimationFrame(check);
+           };
+           check();
+         })`,
+      );
+      if (met) return;
+    }
+    throw new Error(`not true after ${frames} animation frames: ${expression}`);
   }
 
   frameCount() {
@@ -193,9 +241,11 @@ export class Page {
   }
 
   // Waits until the program has run frame n, then for the display passes
-  // that show it.
+  // that show it. The program runs at least a frame per animation frame until
+  // then, unless held short of it.
   async waitForFrame(n) {
-    await this.waitFor(`Module._webFrameCount() >= ${Number(n)}`);
+    const ahead = Math.max(0, Number(n) - (await this.frameCount()));
+    await this.waitFor(`Module._webFrameCount() >= ${Number(n)}`, { frames: ahead + WAIT_FRAMES });
     await this.animationFrames();
   }
 
@@ -236,18 +286,35 @@ export class Page {
       await m.move(px, py);
       this.pointer = [px, py];
     }
-    if (kind === 'down') await m.down({ button });
-    else if (kind === 'up') await m.up({ button });
+    if (kind === 'down') {
+      this.buttons.add(button);
+      await m.down({ button });
+    } else if (kind === 'up') {
+      await m.up({ button });
+      this.buttons.delete(button);
+    }
   }
 
   // A finger put on (x, y) of the program's window: resolves with a handle
   // whose move(x, y) and end() go on in the same coordinates.
   async touch(x, y) {
     const handle = await this.tab.touchscreen.touchStart(...this.toPage(x, y));
-    return {
+    const finger = {
       move: (mx, my) => handle.move(...this.toPage(mx, my)),
-      end: () => handle.end(),
+      end: async () => {
+        if (!this.fingers.delete(finger)) return;
+        await handle.end();
+      },
     };
+    this.fingers.add(finger);
+    return finger;
+  }
+
+  // Lifts every button and finger still down (for a finally after a drag).
+  async release() {
+    for (const finger of [...this.fingers]) await finger.end();
+    for (const button of [...this.buttons]) await this.tab.mouse.up({ button });
+    this.buttons.clear();
   }
 
   // The canvas as it shows, in device pixels: {width, height, rgb, png}.
@@ -262,7 +329,13 @@ export class Page {
     return this.console.filter((m) => m.level === 'error' || m.level === 'assert');
   }
 
-  close() {
+  // Lifts what is still down, then closes the browser (its pages).
+  async close() {
+    try {
+      await within(CALL_SECONDS, 'lifting buttons and fingers', this.release());
+    } catch {
+      // A page that does not answer is closed all the same.
+    }
     return this.closeAll();
   }
 }

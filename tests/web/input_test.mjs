@@ -46,19 +46,23 @@ test('mouse input', async (t) => {
     assert.ok(hovered, 'nothing hovered');
     const [x, y] = hovered;
     const target = [x, y - 110];
-    await page.mouse('down', x, y, 'left');
-    for (let k = 1; k <= 5; ++k) {
-      await page.mouse('move', x, y - 22 * k, 'left');
-      await page.animationFrames(3);
+    let shot;
+    try {
+      await page.mouse('down', x, y, 'left');
+      for (let k = 1; k <= 5; ++k) {
+        await page.mouse('move', x, y - 22 * k, 'left');
+        await page.animationFrames(3);
+      }
+      // The rope follows over a few dozen frames: look once it has had them.
+      const settled = (await page.frameCount()) + 60;
+      await page.holdAtFrame(settled);
+      await page.waitForFrame(settled);
+      shot = await page.screenshot();
+    } finally {
+      await page.mouse('up', ...target, 'left');
+      await page.holdAtFrame(-1);
     }
-    // The rope follows over a few dozen frames: look once it has had them.
-    const settled = (await page.frameCount()) + 60;
-    await page.holdAtFrame(settled);
-    await page.waitForFrame(settled);
-    const shot = await page.screenshot();
     const reached = around(shot, 'blue', ...target, 14).n >= 12 && around(shot, 'tube', ...target, 14).n >= 10;
-    await page.mouse('up', ...target, 'left');
-    await page.holdAtFrame(-1);
     assert.ok(reached, `the dragged rope did not reach the pointer at ${target}`);
   });
 
@@ -66,10 +70,13 @@ test('mouse input', async (t) => {
     // Upward by 200 pixels: phi grows by 1.0, and the right end's marker
     // shows where that camera sees its anchor.
     await page.mouse('move', 400, 560);
-    await page.mouse('down', 400, 560, 'right');
-    await page.mouse('move', 400, 460, 'right');
-    await page.mouse('move', 400, 360, 'right');
-    await page.mouse('up', 400, 360, 'right');
+    try {
+      await page.mouse('down', 400, 560, 'right');
+      await page.mouse('move', 400, 460, 'right');
+      await page.mouse('move', 400, 360, 'right');
+    } finally {
+      await page.mouse('up', 400, 360, 'right');
+    }
     await page.mouse('move', 750, 100);
     const [ox, oy] = project(0, 1.01, ANCHORS[1]);
     // The camera turns in the motion callbacks; the next display pass shows it.
