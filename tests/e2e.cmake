@@ -49,14 +49,18 @@ add_test(NAME e2e_floor_texture
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
 strandix_tests(QUIET 20 LABELS e2e TESTS e2e_floor_texture)
 
-add_test(NAME e2e_picture
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/picture.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
-    $<TARGET_FILE:hold_frames>
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-strandix_tests(QUIET 30 LABELS e2e TESTS e2e_picture)
+# The picture and the mouse, in the optimised build only: under the
+# sanitizers the soak drives the same input paths, at random and for longer.
+if(NOT STRANDIX_SANITIZE)
+  add_test(NAME e2e_picture
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/picture.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
+      $<TARGET_FILE:hold_frames>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  strandix_tests(QUIET 30 LABELS e2e TESTS e2e_picture)
 
-add_test(NAME e2e_interaction
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/interaction.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
-    $<TARGET_FILE:hold_frames>
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-strandix_tests(QUIET 30 LABELS e2e TESTS e2e_interaction)
+  add_test(NAME e2e_interaction
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/e2e/interaction.sh $<TARGET_FILE:strandix> $<TARGET_FILE:e2e_probe>
+      $<TARGET_FILE:hold_frames>
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+  strandix_tests(QUIET 30 LABELS e2e TESTS e2e_interaction)
+endif()

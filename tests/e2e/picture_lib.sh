@@ -40,9 +40,10 @@ poll() {
     local budget=$1
     shift
     local end=$(($(frames_run) + budget))
+    reset_progress
     until "$@"; do
         [ "$(frames_run)" -ge $end ] && return 1
-        app_alive "checking $1"
+        making_frames "checking $1"
     done
 }
 

@@ -8,6 +8,9 @@ set -u
 APP=$1
 CLOSER=$2
 HOLD_LIB=$3
+# memcheck runs the program some 50 times slower: its window and frames come
+# later.
+E2E_WAIT=$((300 * ${STRANDIX_TIMEOUT_SCALE:-1}))
 . "$(dirname "$0")/xvfb.sh"
 command -v valgrind >/dev/null || fail "valgrind is not installed"
 

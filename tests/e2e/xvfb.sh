@@ -1,11 +1,15 @@
 # Sourced by the end-to-end tests: starts a private Xvfb on a free display,
 # exports DISPLAY, and tears everything down on exit. Every wait here is for
 # an event (the server's display number, the window mapped, a frame reached,
-# the program's exit), never for a time: the ctest timeout is the only bound,
-# so a loaded machine makes a test slower, not red.
+# the program's exit), and bounded so that a failing test ends within a
+# minute: an event gets E2E_WAIT seconds past the one before it (60 times
+# STRANDIX_TIMEOUT_SCALE; a run under valgrind sets more), and a wait for
+# frames fails once the program's frame count stands still that long. A
+# loaded machine makes the program's frames slower, and the waits with them.
 # Functions: start_xvfb, start_app BIN [ARGS...], find_window, shot FILE,
 # frames_run, wait_frames N, hold_at N, go_on N, close_app CLOSER, fail
 set -u
+E2E_WAIT=${E2E_WAIT:-$((60 * ${STRANDIX_TIMEOUT_SCALE:-1}))}
 E2E_PIDS=()
 E2E_TMP=$(mktemp -d)
 
@@ -28,7 +32,7 @@ start_xvfb() {
     Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp 3>"$fifo" 2>"$E2E_TMP/xvfb.log" &
     E2E_PIDS+=($!)
     local display=""
-    read -r display <"$fifo"
+    read -r -t "$E2E_WAIT" display <"$fifo"
     rm -f "$fifo"
     [ -n "$display" ] || { echo "Xvfb did not start"; cat "$E2E_TMP/xvfb.log"; return 1; }
     export DISPLAY=":$display"
@@ -59,9 +63,10 @@ app_alive() {
 }
 
 # Waits for the Strandix window to be mapped; WINDOW holds its id. Returns
-# false if the program ends first.
+# false if the program ends first or no window comes in E2E_WAIT seconds.
 find_window() {
-    xdotool search --sync --onlyvisible --name '^Strandix$' >"$E2E_TMP/window" 2>/dev/null &
+    timeout "$E2E_WAIT" xdotool search --sync --onlyvisible --name '^Strandix$' \
+        >"$E2E_TMP/window" 2>/dev/null &
     local finder=$!
     E2E_PIDS+=($finder)
     wait -n "$finder" "$APP_PID"
@@ -69,22 +74,15 @@ find_window() {
         cat "$E2E_TMP/app.err"
         return 1
     fi
+    [ -s "$E2E_TMP/window" ] || echo "no window in $E2E_WAIT s"
     WINDOW=$(head -n1 "$E2E_TMP/window")
     [ -n "$WINDOW" ]
 }
 
 # Screenshot of the window's 800 x 600 area at (100, 50) of the screen.
 shot() {
-    import -window root "$E2E_TMP/root.png"
+    timeout "$E2E_WAIT" import -window root "$E2E_TMP/root.png" || fail "no screenshot in $E2E_WAIT s"
     /usr/bin/convert "$E2E_TMP/root.png" -crop 800x600+100+50 +repage "$1"
-}
-
-# Waits until FILE exists, for as long as the program runs.
-wait_for_file() {
-    until [ -e "$1" ]; do
-        app_alive "waiting for $(basename "$1")"
-        sleep 0.05
-    done
 }
 
 # The number of frames (idle calls) the program has run so far.
@@ -92,20 +90,45 @@ frames_run() {
     cat "$HOLD_DIR/frame" 2>/dev/null || echo 0
 }
 
+# making_frames WHAT: fails when the program has ended, or when its frame
+# count has stood still for E2E_WAIT seconds (over the calls of one wait;
+# reset_progress starts a wait).
+reset_progress() {
+    PROGRESS_FRAME=-1
+}
+making_frames() {
+    app_alive "$1"
+    local now
+    now=$(frames_run)
+    if [ "$now" != "$PROGRESS_FRAME" ]; then
+        PROGRESS_FRAME=$now
+        PROGRESS_SINCE=$SECONDS
+    elif [ $((SECONDS - PROGRESS_SINCE)) -ge "$E2E_WAIT" ]; then
+        fail "no new frame for $E2E_WAIT s at frame $now ($1)"
+    fi
+}
+
 # Waits until the program has run N more frames: after an input event, two
 # frames mean a display pass has seen it.
 wait_frames() {
     local until_frame=$(($(frames_run) + $1))
+    reset_progress
     while [ "$(frames_run)" -lt "$until_frame" ]; do
-        app_alive "waiting for frame $until_frame"
+        making_frames "waiting for frame $until_frame"
         sleep 0.02
     done
 }
 
 # hold_at N: waits until the program holds at frame N (one of HOLD_FRAMES)
-# with that frame on the screen. go_on N lets it run on.
+# with that frame on the screen; fails when it runs past N. go_on N lets it
+# run on.
 hold_at() {
-    wait_for_file "$HOLD_DIR/held-$1"
+    reset_progress
+    until [ -e "$HOLD_DIR/held-$1" ]; do
+        [ "$(frames_run)" -le "$1" ] || fail "the program ran past frame $1 without holding there"
+        making_frames "waiting to hold at frame $1"
+        sleep 0.05
+    done
 }
 go_on() {
     : >"$HOLD_DIR/go-$1"
@@ -115,6 +138,11 @@ go_on() {
 # waits for the program to end; its exit status goes to APP_STATUS.
 close_app() {
     "$1" "$WINDOW" || fail "could not send the close request"
+    local began=$SECONDS
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        [ $((SECONDS - began)) -lt "$E2E_WAIT" ] || fail "the program did not end $E2E_WAIT s after the close request"
+        sleep 0.05
+    done
     wait "$APP_PID"
     APP_STATUS=$?
 }
