@@ -24,14 +24,8 @@ if(STRANDIX_WEB_BUILD)
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
       strandix_tests(QUIET 60 TESTS web_${name}_${engine})
     endforeach()
-    # A phone and a dense screen; their screenshots stay in web-shots/. The
-    # phone only in Chromium: touch input sent to Firefox over WebDriver BiDi
-    # did not reach the page's pointer events here.
-    set(screens dense)
-    if(engine STREQUAL chromium)
-      list(APPEND screens phone)
-    endif()
-    foreach(name ${screens})
+    # A phone and a dense screen; their screenshots stay in web-shots/.
+    foreach(name phone dense)
       add_test(NAME web_${name}_${engine}
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD}

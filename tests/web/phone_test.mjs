@@ -1,13 +1,15 @@
 // The page on a phone (390 x 844 CSS pixels, three device pixels to one,
-// touch): it fits the screen, one finger grabs an interior node and a red
-// end, two fingers orbit, and touch on the picture neither scrolls the page
-// nor leaves a console message. node phone_test.mjs BUILD_WEB_DIR [SHOT.png]
+// touch), in either engine: it fits the screen, one finger grabs an interior
+// node and a red end, two fingers orbit by their midpoint (one of them moving,
+// so that a midpoint taken from either finger alone shows), and touch on the
+// picture neither scrolls the page nor leaves a console message.
+// node phone_test.mjs BUILD_WEB_DIR [SHOT.png]
 import { strict as assert } from 'node:assert';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { dirname } from 'node:path';
 import { test } from 'node:test';
 
-import { openPage } from './browser.mjs';
+import { ENGINE, openPage } from './browser.mjs';
 import { project } from './probes.mjs';
 
 const [buildDir, shotFile] = process.argv.slice(2);
@@ -63,8 +65,12 @@ test('phone', async (t) => {
   });
 
   await page.holdAtFrame(-1);
-  // Taller than the screen, so that a drag that scrolled would show.
+  // Taller than the screen, so that a drag that scrolled would show. A
+  // desktop Firefox then shows a scrollbar beside the page, and the canvas
+  // narrows by its width.
   await page.eval(`document.body.style.minHeight = '300vh'`);
+  await page.animationFrames(2);
+  await page.measureCanvas();
 
   await t.test('one finger on an interior node drags it, lifting lets go', async () => {
     const from = await nodeOnScreen(page, 64);
@@ -97,41 +103,52 @@ test('phone', async (t) => {
   await t.test('two fingers orbit by their midpoint, as a right drag; one lifted ends it', async () => {
     const angles = () => page.eval('[Module._webCameraAngle(0), Module._webCameraAngle(1)]');
     const [theta0, phi0] = await angles();
-    const a = await page.touch(300, 450);
-    const b = await page.touch(500, 450);
+    const still = await page.touch(300, 450);
+    const moving = await page.touch(500, 450);
     await page.animationFrames(2);
-    // Both up and to the right: the midpoint from (400, 450) to (460, 290).
+    // One finger only, up and to the right: the midpoint goes from (400, 450)
+    // to (460, 290), half the way the finger goes.
     for (let k = 1; k <= 4; ++k) {
-      await a.move(300 + 15 * k, 450 - 40 * k);
-      await b.move(500 + 15 * k, 450 - 40 * k);
+      await moving.move(500 + 30 * k, 450 - 80 * k);
       await page.animationFrames(1);
     }
-    await a.end();
+    await moving.end();
     const [theta1, phi1] = await angles();
     // 0.005 radian per window pixel; a pixel either way for rounding.
     assert.ok(Math.abs(theta1 - (theta0 - 0.005 * 60)) <= 0.011, `theta ${theta0} -> ${theta1}`);
     assert.ok(Math.abs(phi1 - (phi0 + 0.005 * 160)) <= 0.011, `phi ${phi0} -> ${phi1}`);
     // The other finger alone turns nothing.
-    await b.move(200, 200);
+    await still.move(200, 200);
     await page.animationFrames(2);
-    await b.end();
+    await still.end();
     assert.deepEqual(await angles(), [theta1, phi1]);
   });
 
   await t.test('touch on the picture scrolls and zooms nothing; elsewhere the page scrolls', async () => {
     const view = () => page.eval('[scrollX, scrollY, visualViewport.scale]');
     assert.deepEqual(await view(), [0, 0, 1]);
+    // Whether the page cancels the touches on the hint, seen after its own listeners.
+    await page.eval(`window.hintTouches = [];
+      addEventListener('touchmove', (e) => { if (e.target.closest('p')) hintTouches.push(e.defaultPrevented); });`);
     // A drag well off the rope, on the picture: only the cursor dot moves.
     const finger = await fingerDrag(page, [400, 560], [400, 100]);
     await finger.end();
     assert.deepEqual(await view(), [0, 0, 1]);
-    // The same drag on the hint below the picture scrolls the page.
+    assert.equal(await page.eval('getComputedStyle(canvas).touchAction'), 'none');
+    // The same drag on the hint below the picture is the browser's.
     const hint = await page.eval(`(() => { const r = document.querySelector('p').getBoundingClientRect();
       return [r.x + 40, r.y + 5]; })()`);
     const h = await page.tab.touchscreen.touchStart(...hint);
-    for (let k = 1; k <= 6; ++k) await h.move(hint[0], hint[1] - 40 * k);
-    await h.end();
-    await page.waitFor('scrollY > 0');
+    try {
+      for (let k = 1; k <= 6; ++k) await h.move(hint[0], hint[1] - 40 * k);
+    } finally {
+      await h.end();
+    }
+    const seen = await page.eval('hintTouches');
+    assert.ok(seen.length > 0 && !seen.includes(true), `touches on the hint cancelled: ${seen}`);
+    // Headless Firefox pans nothing on touch, wherever it is: the scroll
+    // itself shows in Chromium only.
+    if (ENGINE === 'chromium') await page.tab.waitForFunction('scrollY > 0', { polling: 'raf', timeout: 10000 });
   });
 
   await t.test('no console error or warning from touch', () => {
