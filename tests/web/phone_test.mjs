@@ -148,7 +148,7 @@ test('phone', async (t) => {
     assert.ok(seen.length > 0 && !seen.includes(true), `touches on the hint cancelled: ${seen}`);
     // Headless Firefox pans nothing on touch, wherever it is: the scroll
     // itself shows in Chromium only.
-    if (ENGINE === 'chromium') await page.tab.waitForFunction('scrollY > 0', { polling: 'raf', timeout: 10000 });
+    if (ENGINE === 'chromium') await page.waitFor('scrollY > 0');
   });
 
   await t.test('no console error or warning from touch', () => {
