@@ -48,8 +48,9 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 
 const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '[::1]']);
 
-// A file name the manifest may list: no folders, nothing hidden.
-const PLAIN_NAME = /^[A-Za-z0-9_][A-Za-z0-9_.-]*$/;
+// A file name the manifest may list, in a folder of the page's or not:
+// nothing hidden, no way up.
+const PLAIN_NAME = /^[A-Za-z0-9_][A-Za-z0-9_.-]*(\/[A-Za-z0-9_][A-Za-z0-9_.-]*)*$/;
 
 // The host name of a Host header or authority, without its port; null if
 // malformed.
@@ -126,14 +127,16 @@ export function requestedName(target, host) {
   if (path === '/') return { name: 'index.html', search };
   const segments = path.slice(1).split('/');
   if (segments.includes('')) return 400;
-  let name;
+  let decoded;
   try {
-    name = segments.map(decodeURIComponent).join('/');
+    decoded = segments.map(decodeURIComponent);
   } catch {
     return 400;
   }
-  if (name.includes('\0')) return 400;
-  return { name, search };
+  if (decoded.some((segment) => segment.includes('\0'))) return 400;
+  // An encoded slash is part of a name, and no name of the page's has one.
+  if (decoded.some((segment) => segment.includes('/'))) return 404;
+  return { name: decoded.join('/'), search };
 }
 
 // One file, ready to send: the body in each encoding with its entity tag;

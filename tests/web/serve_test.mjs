@@ -44,11 +44,12 @@ function fixture() {
   writeFileSync(join(dir, 'a.wasm'), WASM);
   writeFileSync(join(dir, 'a.js'), JS);
   writeFileSync(join(dir, 'a.data'), Buffer.from([1, 2, 3]));
+  writeFileSync(join(dir, 'sub', 'b.js'), JS);
   for (const other of ['CMakeCache.txt', 'Makefile', 'deps/lib/libz.a', 'sub/index.html', 'b.js'])
     writeFileSync(join(dir, other), 'not the page');
   writeFileSync(join(top, 'secret.txt'), 'secret');
   symlinkSync(join(top, 'secret.txt'), join(dir, 'out.js'));
-  const listed = ['index.html', 'a.js', 'a.wasm', 'a.data', 'out.js', 'gone.js'];
+  const listed = ['index.html', 'a.js', 'a.wasm', 'a.data', 'sub/b.js', 'out.js', 'gone.js'];
   writeFileSync(join(dir, MANIFEST), JSON.stringify(Object.fromEntries(listed.map((n) => [n, {}]))));
   return { top, dir };
 }
@@ -93,7 +94,7 @@ test('page server', { timeout: 60000 }, async (t) => {
   });
   // Each compressible listed file, in each of the two encodings.
   const compressedAtStart = compressions;
-  assert.equal(compressedAtStart, 3 * 2);
+  assert.equal(compressedAtStart, 4 * 2);
 
   await t.test('status by request', async () => {
     const cases = [
@@ -103,6 +104,8 @@ test('page server', { timeout: 60000 }, async (t) => {
       ['/a.data', 'GET', {}, 200],
       ['/a.js?v=1&x', 'GET', {}, 200],
       ['/%61.js', 'GET', {}, 200],
+      ['/sub/b.js', 'GET', {}, 200],
+      ['/sub%2Fb.js', 'GET', {}, 404],
       // The rest of a build folder, and what the manifest lists but is no file of the folder.
       ['/CMakeCache.txt', 'GET', {}, 404],
       ['/Makefile', 'GET', {}, 404],
@@ -124,6 +127,7 @@ test('page server', { timeout: 60000 }, async (t) => {
       ['/a.js/', 'GET', {}, 400],
       ['/sub/', 'GET', {}, 400],
       ['/sub//index.html', 'GET', {}, 400],
+      ['/sub//b.js', 'GET', {}, 400],
       ['/%', 'GET', {}, 400],
       ['/%zz', 'GET', {}, 400],
       ['/%E0%A4%A', 'GET', {}, 400],
@@ -335,7 +339,9 @@ test('a folder that is no built page is not served', async (t) => {
     // manifest content (null: none), message
     [null, /has no page_files\.json/],
     [{ '../secret.txt': {}, 'index.html': {} }, /not plain file names: \.\.\/secret\.txt/],
-    [{ 'sub/index.html': {}, 'index.html': {} }, /not plain file names/],
+    [{ 'sub/../../secret.txt': {}, 'index.html': {} }, /not plain file names/],
+    [{ '/etc/passwd': {}, 'index.html': {} }, /not plain file names/],
+    [{ 'sub//b.js': {}, 'index.html': {} }, /not plain file names/],
     [{ '.hidden': {}, 'index.html': {} }, /not plain file names/],
     [{ 'a.js': {} }, /no index\.html/],
   ];
