@@ -6,7 +6,8 @@
 #include "app/globals.h"
 #include "app/picking.h"
 #include "app/view.h"
-#include "sim/trig.h"
+#include "render/scene_draw.h"
+#include "trig/trig.h"
 
 void drawScene() {
     glShadeModel(GL_SMOOTH);
@@ -31,7 +32,7 @@ void drawScene() {
     // Shadows are cast from the very point GL lights the tube from: the
     // single-precision values, widened back.
     const Vec3 light(lightPosition[0], lightPosition[1], lightPosition[2]);
-    scene.draw(light);
+    drawRopeScene(scene, light);
 }
 
 void onDisplay() {

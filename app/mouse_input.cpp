@@ -30,7 +30,7 @@ void onMouse(int button, int state, int x, int y) {
             // point to orbit from; ignoring it avoids a swing of radians.
             orbitStep(x, y);
             orbiting = 0;
-            lastDragX = -1000;
+            lastDragX = NO_ORBIT_START;
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "app/orbit_camera.h"
 
-#include "sim/trig.h"
+#include "trig/trig.h"
 
 void OrbitCamera::updateEye() {
     if (phi > 3.14)

@@ -3,9 +3,10 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "app/rotation.h"
 #include "app/view.h"
 #include "sim/constants.h"
-#include "sim/trig.h"
+#include "trig/trig.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ Vec3 computeMouseRay() {
     // worked out once.
     static const double k = roundedTan(halfFieldOfView) / (WINDOW_HEIGHT / 2);
     Vec3 r(k * (mouseX - VIEW_CENTRE_X), k * (mouseY - VIEW_CENTRE_Y), 1.0);
-    r.rotateX(camera.phi + PI / 2);
-    r.rotateY(camera.theta);
+    rotateX(r, camera.phi + PI / 2);
+    rotateY(r, camera.theta);
     r *= camera.radius;
     return r;
 }

@@ -4,6 +4,7 @@
 
 #include "app/display.h"
 #include "app/globals.h"
+#include "app/start_state.h"
 #include "app/startup_gl.h"
 #include "app/view.h"
 #include "headless_gl.h"
@@ -25,8 +26,7 @@ void BM_DisplayPass(benchmark::State& state) {
         return;
     }
     setStartupGlState();
-    scene.initShape();
-    scene.pickedIndex = -1;
+    resetToStartState();
     for (int f = 0; f < 1500; ++f)
         advanceFrame(scene, passSign, frameCount);
     // A 256 x 256 checkered floor tile, read by the program's PNG reader.

@@ -10,7 +10,7 @@
 
 #include "app/globals.h"
 #include "app/picking.h"
-#include "sim/trig.h"
+#include "trig/trig.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
+#include "render/scene_draw.h"
+
 #include <GL/gl.h>
 
 #include <array>
 
 #include "sim/constants.h"
 #include "sim/rope_scene.h"
-#include "sim/trig.h"
+#include "trig/trig.h"
 
 namespace {
 
@@ -172,10 +174,10 @@ void drawHighlight(const RopeScene& s) {
 
 } // namespace
 
-void RopeScene::draw(const Vec3& lightPosition) const {
-    drawFloor(floorTexture);
-    drawShadows(*this, lightPosition);
-    drawTube(*this);
-    drawEndMarkers(*this);
-    drawHighlight(*this);
+void drawRopeScene(const RopeScene& scene, const Vec3& lightPosition) {
+    drawFloor(scene.floorTexture);
+    drawShadows(scene, lightPosition);
+    drawTube(scene);
+    drawEndMarkers(scene);
+    drawHighlight(scene);
 }

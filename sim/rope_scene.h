@@ -17,7 +17,8 @@ struct RopeScene {
     std::vector<double> radii;
     std::vector<Vec3> normals;
     std::vector<Vec3> binormals;
-    int pickedIndex = 0;
+    // -1: no node picked.
+    int pickedIndex = -1;
     bool dragging = false;
     Vec3 grabPoint{0.0, 0.0, 0.0};
     Vec3 dragTarget{0.0, 0.0, 0.0};
@@ -34,9 +35,4 @@ struct RopeScene {
     // the plain passes' bits (plain_passes.h is the place to read them).
     void satisfyConstraints(int dir);
     void resolveSelfCollisions(int dir);
-
-    // The floor, the rope's shadows cast from lightPosition, the tube, the end
-    // markers, then the picked node's highlight. Drawing lives with the
-    // renderer (render/scene_draw.cpp); it only reads the scene.
-    void draw(const Vec3& lightPosition) const;
 };

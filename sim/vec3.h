@@ -2,11 +2,10 @@
 
 #include <cmath>
 
-#include "sim/trig.h"
-
 // Three doubles and the handful of operations the rope, the camera and the
-// drawing need. Every formula is written out term by term: the simulation is
-// chaotic, so the order of operations is part of the behaviour.
+// drawing need (the mouse ray's rotations are in app/rotation.h). Every
+// formula is written out term by term: the simulation is chaotic, so the
+// order of operations is part of the behaviour.
 struct Vec3 {
     double x, y, z;
 
@@ -53,25 +52,6 @@ struct Vec3 {
             z /= len;
         }
         return *this;
-    }
-
-    // Right-handed rotations about the X and Y axes, in place; sine and
-    // cosine rounded correctly, the same bits on every platform.
-    void rotateX(double angle) {
-        double s, c;
-        roundedSincos(angle, s, c);
-        double ny = y * c - z * s;
-        double nz = y * s + z * c;
-        y = ny;
-        z = nz;
-    }
-    void rotateY(double angle) {
-        double s, c;
-        roundedSincos(angle, s, c);
-        double nx = x * c + z * s;
-        double nz = z * c - x * s;
-        x = nx;
-        z = nz;
     }
 };
 

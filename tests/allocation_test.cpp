@@ -13,6 +13,7 @@
 
 #include "app/display.h"
 #include "app/globals.h"
+#include "app/start_state.h"
 #include "app/startup_gl.h"
 #include "app/view.h"
 #include "headless_gl.h"
@@ -152,7 +153,7 @@ TEST(NoAllocation, HundredFramesOfSimulation) {
     counting = false;
     ASSERT_EQ(allocations, 1);
 
-    scene.initShape();
+    resetToStartState();
     EXPECT_EQ(allocationsOver(100, false), 0);
 }
 
@@ -160,8 +161,7 @@ TEST(NoAllocation, HundredFramesOfSimulationAndDrawing) {
     HeadlessGL gl(WINDOW_WIDTH, WINDOW_HEIGHT);
     ASSERT_TRUE(gl.ok()) << gl.why();
     setStartupGlState();
-    scene.initShape();
-    camera.updateEye();
+    resetToStartState();
     EXPECT_EQ(allocationsOver(100, true), 0);
     std::printf("GL driver allocations over the same frames: %ld\n", driverAllocations.load());
 }

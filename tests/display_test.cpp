@@ -11,13 +11,14 @@
 #include "app/picking.h"
 #include "app/view.h"
 #include "gl_recorder.h"
+#include "render/scene_draw.h"
 #include "sim/constants.h"
 
 // The display pass is tested on its own: the scene drawing is recorded as one
 // call, with the light it was handed and the pick it saw.
-void RopeScene::draw(const Vec3& light) const {
+void drawRopeScene(const RopeScene& scene, const Vec3& light) {
     glCalls().push_back(
-        GlCall{"RopeScene::draw", {light.x, light.y, light.z, double(pickedIndex)}});
+        GlCall{"drawRopeScene", {light.x, light.y, light.z, double(scene.pickedIndex)}});
 }
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(DisplayPass, PicksBeforeDrawingAndRunsTheStagesInOrder) {
 
     // The pick is made from this frame's cursor before anything is drawn: the
     // scene is drawn with node 64 already picked.
-    EXPECT_EQ(only("RopeScene::draw").args[3], 64.0);
+    EXPECT_EQ(only("drawRopeScene").args[3], 64.0);
 
     // Cleared first, swapped last.
     EXPECT_EQ(calls.front().name, "glClear");
@@ -100,7 +101,7 @@ TEST_F(DisplayPass, PicksBeforeDrawingAndRunsTheStagesInOrder) {
     const size_t identity = indexOf("glLoadIdentity", {}, push);
     const size_t view = indexOf("gluLookAt", lookAt, identity);
     const size_t light = indexOf("glLightfv");
-    const size_t scenePass = indexOf("RopeScene::draw");
+    const size_t scenePass = indexOf("drawRopeScene");
     const size_t pop = indexOf("glPopMatrix", {}, scenePass);
     EXPECT_LT(depthOn, viewport);
     EXPECT_LT(viewport, push);
@@ -144,7 +145,7 @@ TEST_F(DisplayPass, ShadowsAreCastFromExactlyThePointThatLightsTheTube) {
         glCalls().clear();
         onDisplay();
         const GlCall& light = only("glLightfv");
-        const GlCall& draw = only("RopeScene::draw");
+        const GlCall& draw = only("drawRopeScene");
         // Circling at height 30 around x = 20, z = 50, 100 away, 0.01 radian a
         // frame: GL gets those values rounded once to single precision.
         EXPECT_EQ(light.args[0], GL_LIGHT0);

@@ -17,7 +17,7 @@ class MouseInput : public ::testing::Test {
         camera.theta = 0.0;
         camera.phi = 1.0;
         camera.updateEye();
-        lastDragX = -1000;
+        lastDragX = NO_ORBIT_START;
         lastDragY = 0;
         orbiting = 0;
         mouseX = mouseY = 0;
@@ -66,7 +66,7 @@ TEST_F(MouseInput, RightPressAndReleaseAtOnePointLeaveTheCameraStill) {
     EXPECT_EQ(camera.theta, 0.0);
     EXPECT_EQ(camera.phi, 1.0);
     EXPECT_EQ(orbiting, 0);
-    EXPECT_EQ(lastDragX, -1000);
+    EXPECT_EQ(lastDragX, NO_ORBIT_START);
 }
 
 TEST_F(MouseInput, OrbitSignsFollowTheMouse) {
@@ -101,7 +101,7 @@ TEST_F(MouseInput, RightReleaseWithoutAPressInTheWindowIsIgnored) {
     onMouse(GLUT_RIGHT_BUTTON, GLUT_UP, 700, 500);
     EXPECT_EQ(camera.theta, 0.0);
     EXPECT_EQ(camera.phi, 1.0);
-    EXPECT_EQ(lastDragX, -1000);
+    EXPECT_EQ(lastDragX, NO_ORBIT_START);
 }
 
 TEST_F(MouseInput, LeftPressDragsOnlyAPickedNode) {

@@ -9,10 +9,37 @@
 #include "app/globals.h"
 #include "app/mouse_input.h"
 #include "app/picking.h"
+#include "app/rotation.h"
 #include "app/view.h"
 #include "sim/constants.h"
 
 namespace {
+
+const double HALF_PI = 1.5707963267948966;
+
+TEST(Rotation, TurnsCounterClockwiseSeenFromThePositiveAxis) {
+    struct Case {
+        bool aboutX;
+        double angle;
+        Vec3 in;
+        Vec3 out;
+    } cases[] = {
+        {true, HALF_PI, {0, 1, 0}, {0, 0, 1}},   {true, HALF_PI, {0, 0, 1}, {0, -1, 0}},
+        {true, -HALF_PI, {0, 1, 0}, {0, 0, -1}}, {false, HALF_PI, {0, 0, 1}, {1, 0, 0}},
+        {false, HALF_PI, {1, 0, 0}, {0, 0, -1}}, {false, -HALF_PI, {0, 0, 1}, {-1, 0, 0}},
+        {true, HALF_PI, {7, 0, 0}, {7, 0, 0}},   {false, HALF_PI, {0, 7, 0}, {0, 7, 0}},
+    };
+    for (const Case& c : cases) {
+        Vec3 v = c.in;
+        if (c.aboutX)
+            rotateX(v, c.angle);
+        else
+            rotateY(v, c.angle);
+        EXPECT_NEAR(v.x, c.out.x, 1e-12);
+        EXPECT_NEAR(v.y, c.out.y, 1e-12);
+        EXPECT_NEAR(v.z, c.out.z, 1e-12);
+    }
+}
 
 void setCamera(double theta, double phi) {
     camera.theta = theta;

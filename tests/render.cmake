@@ -3,7 +3,7 @@
 add_executable(scene_draw_tests
   scene_draw_test.cpp
   ${PROJECT_SOURCE_DIR}/render/scene_draw.cpp)
-target_link_libraries(scene_draw_tests PRIVATE gl_recorder strandix_sim GTest::gtest_main)
+target_link_libraries(scene_draw_tests PRIVATE gl_recorder strandix_sim strandix_trig GTest::gtest_main)
 strandix_gtests(scene_draw_tests QUIET 2 QUICK)
 
 add_executable(display_tests

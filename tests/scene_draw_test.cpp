@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gl_recorder.h"
+#include "render/scene_draw.h"
 #include "sim/constants.h"
 #include "sim/rope_scene.h"
 #include "sim/step.h"
@@ -85,7 +86,7 @@ class SceneDraw : public ::testing::Test {
     // end points, end lines, then the highlight when a node is picked.
     std::vector<GlPrimitive> draw(const Vec3& light) {
         glCalls().clear();
-        scene.draw(light);
+        drawRopeScene(scene, light);
         return glPrimitives();
     }
     static const GlPrimitive& shadowStrip(const std::vector<GlPrimitive>& p, int segment) {
@@ -408,7 +409,7 @@ TEST_F(SceneDraw, RingPointsReachGlExactlyAsWorkedOutOneByOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         glCalls().clear();
-        c.rope.draw(c.light);
+        drawRopeScene(c.rope, c.light);
         const std::vector<GlPrimitive> drawn = glPrimitives();
         const std::vector<GlPrimitive> plain = plainShadowAndTube(c.rope, c.light);
         ASSERT_GE(drawn.size(), 1 + plain.size());

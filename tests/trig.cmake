@@ -13,12 +13,12 @@ add_executable(trig_tests trig_test.cpp)
 target_link_libraries(trig_tests PRIVATE trig_oracle GTest::gtest_main)
 strandix_gtests(trig_tests QUIET 3 QUICK LABELS trig)
 
-# Writes sim/trig_tables.h (make_trig_tables > sim/trig_tables.h).
-add_executable(make_trig_tables ${CMAKE_SOURCE_DIR}/sim/make_trig_tables.cpp)
+# Writes trig/trig_tables.h (make_trig_tables > trig/trig_tables.h).
+add_executable(make_trig_tables ${CMAKE_SOURCE_DIR}/trig/make_trig_tables.cpp)
 target_link_libraries(make_trig_tables PRIVATE PkgConfig::MPFR)
 add_test(NAME trig_tables_are_generated
   COMMAND ${CMAKE_COMMAND} -DGENERATOR=$<TARGET_FILE:make_trig_tables>
-    -DKEPT=${CMAKE_SOURCE_DIR}/sim/trig_tables.h -DOUT=${CMAKE_CURRENT_BINARY_DIR}/trig_tables.h
+    -DKEPT=${CMAKE_SOURCE_DIR}/trig/trig_tables.h -DOUT=${CMAKE_CURRENT_BINARY_DIR}/trig_tables.h
     -P ${CMAKE_CURRENT_SOURCE_DIR}/trig_tables_check.cmake)
 strandix_tests(QUIET 5 QUICK LABELS trig NEEDS make_trig_tables TESTS trig_tables_are_generated)
 

@@ -7,8 +7,6 @@
 
 namespace {
 
-const double kHalfPi = 1.5707963267948966;
-
 void expectNear(const Vec3& v, double x, double y, double z, double tol = 1e-12) {
     EXPECT_NEAR(v.x, x, tol);
     EXPECT_NEAR(v.y, y, tol);
@@ -21,28 +19,6 @@ TEST(Vec3, CrossIsRightHandedAndOrderMatters) {
     expectNear(cross(y, x), 0, 0, -1, 0);
     // The tube normal t x (0,0,1) is (t.y, -t.x, 0).
     expectNear(cross(Vec3(2, 3, 5), Vec3(0, 0, 1)), 3, -2, 0, 0);
-}
-
-TEST(Vec3, RotationsTurnCounterClockwiseSeenFromThePositiveAxis) {
-    struct Case {
-        bool aboutX;
-        double angle;
-        Vec3 in;
-        Vec3 out;
-    } cases[] = {
-        {true, kHalfPi, {0, 1, 0}, {0, 0, 1}},   {true, kHalfPi, {0, 0, 1}, {0, -1, 0}},
-        {true, -kHalfPi, {0, 1, 0}, {0, 0, -1}}, {false, kHalfPi, {0, 0, 1}, {1, 0, 0}},
-        {false, kHalfPi, {1, 0, 0}, {0, 0, -1}}, {false, -kHalfPi, {0, 0, 1}, {-1, 0, 0}},
-        {true, kHalfPi, {7, 0, 0}, {7, 0, 0}},   {false, kHalfPi, {0, 7, 0}, {0, 7, 0}},
-    };
-    for (const Case& c : cases) {
-        Vec3 v = c.in;
-        if (c.aboutX)
-            v.rotateX(c.angle);
-        else
-            v.rotateY(c.angle);
-        expectNear(v, c.out.x, c.out.y, c.out.z);
-    }
 }
 
 TEST(Vec3, NormalizeFallsBackToXForZeroAndNaN) {

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <string>
 
-#include "sim/trig.h"
-#include "sim/trig_paths.h"
+#include "trig/trig.h"
+#include "trig/trig_paths.h"
 
 inline const TrigFunction FUNCTIONS[] = {TrigFunction::Sin, TrigFunction::Cos, TrigFunction::Tan};
 

@@ -1,11 +1,11 @@
-#include "sim/trig.h"
+#include "trig/trig.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#include "sim/trig_paths.h"
-#include "sim/trig_tables.h"
+#include "trig/trig_paths.h"
+#include "trig/trig_tables.h"
 
 // How it works. x = q * pi/2 + r with |r| <= pi/4 (about), q taken mod 4;
 // then sin x, cos x and tan x are +-sin r, +-cos r, their quotient.
