@@ -261,12 +261,4 @@ void webColor3f(GLfloat r, GLfloat g, GLfloat b) {
     webColor4f(r, g, b, 1.0f);
 }
 
-#define WEB_DEFINE_FLUSHING(ret, name, params, args)                                               \
-    ret webFlushing_##name params {                                                                \
-        webBatchFlush();                                                                           \
-        return name args;                                                                          \
-    }
-WEB_FLUSHING_CALLS(WEB_DEFINE_FLUSHING)
-#undef WEB_DEFINE_FLUSHING
-
 } // extern "C"

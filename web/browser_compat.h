@@ -1,57 +1,67 @@
 #pragma once
 // Force-included into every desktop source of the browser build, and only
-// there. Emscripten's GL 1.x emulation and GLUT differ from desktop GL and
-// freeglut in a few calls this program makes; each such call is renamed here
-// to a small stand-in (browser_compat.cpp) that gives the desktop result.
-// The desktop sources themselves stay as they are.
+// there: the one place where their GL and GLUT names become the browser
+// layer's. The desktop sources themselves stay as they are.
+// - Vertices and their attributes go to the batches (batching.h).
+// - Every other GL call goes through its wrapper in flushing_calls.h, which
+//   draws the kept batch and then makes the call, or the stand-in that gives
+//   the desktop result where Emscripten's GL 1.x emulation differs.
+// - GLUT's callbacks are registered through the frame loop (frame_loop.h) and
+//   the input (input.h).
+// The build fails when a desktop source calls GL by a name not renamed here
+// (direct_gl_check.cmake).
 
 #include <GL/freeglut_std.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "web/batched_names.h"
-#include "web/canvas_scale_names.h"
+#include "web/batching.h"
+#include "web/flushing_calls.h"
+#include "web/frame_loop.h"
+#include "web/input.h"
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+#define glBegin webBegin
+#define glEnd webEnd
+#define glVertex3f webVertex3f
+#define glNormal3f webNormal3f
+#define glTexCoord2f webTexCoord2f
+#define glColor3f webColor3f
+#define glColor4f webColor4f
 
-void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
-               GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ);
-void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
-void webEnable(GLenum cap);
-void webTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
-                   GLint border, GLenum format, GLenum type, const void* pixels);
-void webDisplayFunc(void (*callback)(void));
-void webIdleFunc(void (*callback)(void));
-void webMotionFunc(void (*callback)(int, int));
-void webPassiveMotionFunc(void (*callback)(int, int));
+#define glBindTexture webFlushing_glBindTexture
+#define glBlendFunc webFlushing_glBlendFunc
+#define glClear webFlushing_glClear
+#define glClearColor webFlushing_glClearColor
+#define glDisable webFlushing_glDisable
+#define glEnable webFlushing_glEnable
+#define glGenTextures webFlushing_glGenTextures
+#define glGetIntegerv webFlushing_glGetIntegerv
+#define glLightfv webFlushing_glLightfv
+#define glLoadIdentity webFlushing_glLoadIdentity
+#define glMaterialfv webFlushing_glMaterialfv
+#define glMatrixMode webFlushing_glMatrixMode
+#define glPointSize webFlushing_glPointSize
+#define glPopMatrix webFlushing_glPopMatrix
+#define glPushMatrix webFlushing_glPushMatrix
+#define glTexImage2D webFlushing_glTexImage2D
+#define glTexParameterf webFlushing_glTexParameterf
+#define glViewport webFlushing_glViewport
+#define gluLookAt webFlushing_gluLookAt
+#define gluPerspective webFlushing_gluPerspective
+#define glutSwapBuffers webFlushing_glutSwapBuffers
 
-#ifdef __cplusplus
-}
-#endif
+// The emulation only warns that it shades smoothly, the one mode used here;
+// nothing reaches GL, so nothing is drawn first.
+#define glShadeModel(mode) ((void)(mode))
 
 // The emulation has no quad strips. A triangle strip through the same vertices
 // in the same order covers each quad with two triangles of the same facing.
+// (gl.h defines the constant, hence the one #undef.)
 #undef GL_QUAD_STRIP
 #define GL_QUAD_STRIP GL_TRIANGLE_STRIP
 
-// The emulation's look-at leaves nothing visible: the matrix is built here.
-#define gluLookAt webLookAt
-// The emulation throws on the emission material.
-#define glMaterialfv webMaterialfv
-// A 2D texture enabled with texture 0 bound samples black in the emulation;
-// desktop GL draws the plain colour.
-#define glEnable webEnable
-// WebGL wants the internal format named as the format, not GL 1.0's count of
-// components.
-#define glTexImage2D webTexImage2D
-// The emulation only warns that it shades smoothly, the one mode used here.
-#define glShadeModel(mode) ((void)(mode))
-
-// GLUT: one simulation frame per display pass, as on the desktop, and motion
-// callbacks that see the pointer's new position, not its previous one.
 #define glutDisplayFunc webDisplayFunc
 #define glutIdleFunc webIdleFunc
+#define glutMouseFunc webMouseFunc
 #define glutMotionFunc webMotionFunc
 #define glutPassiveMotionFunc webPassiveMotionFunc

@@ -1,6 +1,6 @@
 // What the browser layer reads of Emscripten's own objects, which are no API
-// and may change with its version (browser_compat.cpp: the pointer's position
-// for the motion callbacks, the emission colour for glMaterialfv). Checked
+// and may change with its version (input.cpp: the pointer's position for the
+// mouse callbacks; gl_stand_ins.cpp: the emission colour for glMaterialfv). Checked
 // once the GL context exists: a missing one stops the page with its name
 // instead of failing later in some other way.
 mergeInto(LibraryManager.library, {

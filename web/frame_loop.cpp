@@ -1,0 +1,51 @@
+// The frame loop named in frame_loop.h. Compiled without the renaming header:
+// the GLUT names here are Emscripten's own.
+#include "web/frame_loop.h"
+
+#include <GL/freeglut_std.h>
+
+#include "web/page_hooks.h"
+
+// emscripten_internals.js
+extern "C" void webCheckInternals(void);
+
+namespace {
+
+void (*programDisplay)() = nullptr;
+void (*programIdle)() = nullptr;
+
+// One animation frame: the display pass, then one simulation frame, which
+// asks for the next display. The desktop main loop alternates them the same
+// way, with input handled before each display pass. A replay may ask for
+// several such frames per animation frame; a hold stops them.
+void frame() {
+    for (int k = 0; k < webFramesPerAnimationFrame(); ++k) {
+        if (webHolding()) {
+            if (webShowHeldFrame())
+                programDisplay();
+            glutPostRedisplay();
+            return;
+        }
+        programDisplay();
+        programIdle();
+    }
+}
+
+} // namespace
+
+extern "C" {
+
+void webDisplayFunc(void (*callback)(void)) {
+    // The GL context exists now: so does everything the browser layer reads.
+    webCheckInternals();
+    programDisplay = callback;
+    glutDisplayFunc(frame);
+}
+
+// Emscripten's GLUT would run the idle callback on a timer, several times per
+// display pass; here it runs once per animation frame instead.
+void webIdleFunc(void (*callback)(void)) {
+    programIdle = callback;
+}
+
+} // extern "C"

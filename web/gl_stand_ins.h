@@ -1,0 +1,28 @@
+#pragma once
+// Where Emscripten's GL 1.x emulation differs from desktop GL in a call this
+// program makes, a stand-in gives the desktop result (gl_stand_ins.cpp). The
+// desktop sources reach them through their wrappers in flushing_calls.h,
+// which draw the kept batch first.
+
+#include <GL/gl.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The emulation's look-at leaves nothing visible: the matrix is built here.
+void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
+               GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ);
+// The emulation throws on the emission material.
+void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
+// A 2D texture enabled with texture 0 bound samples black in the emulation;
+// desktop GL draws the plain colour.
+void webEnable(GLenum cap);
+// WebGL wants the internal format named as the format, not GL 1.0's count of
+// components.
+void webTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                   GLint border, GLenum format, GLenum type, const void* pixels);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,28 @@
+'use strict';
+// Emscripten's Module: what the program's generated strandix.js reads as it
+// starts, and how the page hears that it runs or stops.
+// ?frames=N stops the program after N frames, showing the last one.
+const hold = new URLSearchParams(location.search).get('frames');
+var Module = {
+  canvas: canvas,
+  onRuntimeInitialized() {
+    if (hold !== null) Module._webHoldAtFrame(parseInt(hold, 10), 1);
+  },
+  // After main: the program runs from the next animation frame.
+  postRun() {
+    if (pageState.failed) {
+      Module._webHoldAtFrame(0, 0);
+      return;
+    }
+    pageState.running = true;
+    statusBox.hidden = true;
+    canvas.classList.add('running');
+    fitBackingStore();
+  },
+  // Emscripten's notices about its GL emulation are not errors.
+  printErr: (text) => console.warn(text),
+  onAbort(what) {
+    console.error('Strandix stopped:', what);
+    strandixFail(STOPPED);
+  },
+};
