@@ -34,14 +34,12 @@
     X(void, glPopMatrix, (void), (), glPopMatrix)                                                  \
     X(void, glPushMatrix, (void), (), glPushMatrix)                                                \
     X(void, glTexImage2D,                                                                          \
-      (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,           \
+      (GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,            \
        GLint border, GLenum format, GLenum type, const void* pixels),                              \
-      (target, level, internalFormat, width, height, border, format, type, pixels),               \
-      webTexImage2D)                                                                               \
-    X(void, glTexParameterf, (GLenum target, GLenum pname, GLfloat param),                         \
-      (target, pname, param), glTexParameterf)                                                     \
-    X(void, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h),                    \
-      webScaledViewport)                                                                           \
+      (target, level, internalFormat, width, height, border, format, type, pixels), webTexImage2D) \
+    X(void, glTexParameterf, (GLenum target, GLenum pname, GLfloat param), (target, pname, param), \
+      glTexParameterf)                                                                             \
+    X(void, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), (x, y, w, h), webScaledViewport) \
     X(void, gluLookAt,                                                                             \
       (GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,            \
        GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ),                                \
