@@ -1,11 +1,11 @@
 # Writes the page into the build folder, and the one list of what the page
 # loads, page_files.json: each file's size and SHA-256. The page gets the
-# sizes of the files it downloads in page/files.js (its progress indicator:
+# sizes of the files it downloads in files.js (its progress indicator:
 # fetch does not say how much of a compressed response is still to come);
 # the page server serves the files listed and nothing else.
 # cmake -DSOURCE_DIR=web -DOUTPUT_DIR=build-web "-DLINKED=a.js|b.css" -DNODE=node -P page_files.cmake
-# LINKED: the page's own files besides index.html, copied as they are; the
-# scripts among them must pass node --check.
+# LINKED: the page's own files besides index.html (paths under web/), copied
+# as they are beside it; the scripts among them must pass node --check.
 
 # {"bytes": N, "sha256": "..."} of a file in the build folder.
 function(describe name out)
@@ -23,28 +23,29 @@ foreach(name strandix.js strandix.wasm strandix.data)
   list(APPEND sizes "\"${name}\": ${size}")
 endforeach()
 list(JOIN sizes ", " joined)
-file(MAKE_DIRECTORY ${OUTPUT_DIR}/page)
-file(WRITE ${OUTPUT_DIR}/page/files.js.new
+file(WRITE ${OUTPUT_DIR}/files.js.new
   "'use strict';\n// Written by the build (web/page_files.cmake): the files the page downloads,\n"
   "// in the order it hands them to Emscripten, and their sizes in bytes.\n"
   "const STRANDIX_FILES = { ${joined} };\n")
-file(COPY_FILE ${OUTPUT_DIR}/page/files.js.new ${OUTPUT_DIR}/page/files.js ONLY_IF_DIFFERENT)
-file(REMOVE ${OUTPUT_DIR}/page/files.js.new)
+file(COPY_FILE ${OUTPUT_DIR}/files.js.new ${OUTPUT_DIR}/files.js ONLY_IF_DIFFERENT)
+file(REMOVE ${OUTPUT_DIR}/files.js.new)
 configure_file(${SOURCE_DIR}/index.html ${OUTPUT_DIR}/index.html COPYONLY)
 
 string(REPLACE "|" ";" linked "${LINKED}")
 set(entries "")
-foreach(name index.html ${linked} page/files.js)
-  if(name MATCHES "\\.js$" AND NOT name STREQUAL "page/files.js")
-    execute_process(COMMAND ${NODE} --check ${SOURCE_DIR}/${name}
+foreach(path ${linked})
+  if(path MATCHES "\\.js$")
+    execute_process(COMMAND ${NODE} --check ${SOURCE_DIR}/${path}
       RESULT_VARIABLE status ERROR_VARIABLE error)
     if(NOT status EQUAL 0)
-      message(FATAL_ERROR "web/${name} is not valid JavaScript:\n${error}")
+      message(FATAL_ERROR "web/${path} is not valid JavaScript:\n${error}")
     endif()
   endif()
-  if(NOT name STREQUAL "index.html" AND NOT name STREQUAL "page/files.js")
-    configure_file(${SOURCE_DIR}/${name} ${OUTPUT_DIR}/${name} COPYONLY)
-  endif()
+  get_filename_component(name ${path} NAME)
+  configure_file(${SOURCE_DIR}/${path} ${OUTPUT_DIR}/${name} COPYONLY)
+endforeach()
+foreach(path index.html ${linked} files.js)
+  get_filename_component(name ${path} NAME)
   describe(${name} entry)
   list(APPEND entries "${entry}")
 endforeach()

@@ -8,7 +8,7 @@ import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync,
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { dirname, extname, join, resolve } from 'node:path';
+import { extname, join, resolve } from 'node:path';
 import { test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
@@ -56,11 +56,7 @@ function site() {
   const top = mkdtempSync(join(tmpdir(), 'strandix-site-'));
   for (const folder of ['full', ...PROGRAM.map((f) => `no-${f}`)]) {
     mkdirSync(join(top, folder));
-    for (const f of FILES) {
-      if (folder === `no-${f}`) continue;
-      mkdirSync(dirname(join(top, folder, f)), { recursive: true });
-      copyFileSync(join(buildDir, f), join(top, folder, f));
-    }
+    for (const f of FILES) if (folder !== `no-${f}`) copyFileSync(join(buildDir, f), join(top, folder, f));
   }
   return top;
 }
