@@ -1,8 +1,5 @@
 #include "replay/recording.h"
 
-#include "replay/recording_binary.h"
-#include "replay/recording_text.h"
-
 namespace {
 
 std::string number(int64_t n) {
@@ -59,17 +56,4 @@ RecordingProblem checkRecording(const Recording& r) {
                                              " frames, not " +
                                              number(int64_t(hashFrames(r.frames).size()))};
     return {};
-}
-
-RecordingProblem readRecording(const uint8_t* data, size_t size, Recording& out) {
-    out = Recording{};
-    if (size > MAX_RECORDING_BYTES)
-        return {RecordingError::Oversized, "the recording has " + number(int64_t(size)) +
-                                               " bytes, and at most " +
-                                               number(int64_t(MAX_RECORDING_BYTES)) + " are read"};
-    if (looksLikeBinaryRecording(data, size))
-        return decodeRecording(data, size, out);
-    if (looksLikeRecordingText(data, size))
-        return parseRecordingText(std::string(reinterpret_cast<const char*>(data), size), out);
-    return {RecordingError::Foreign, "this is not a Strandix recording"};
 }

@@ -82,11 +82,11 @@ RecordingProblem readRecordingLink(const std::string& link, Recording& out) {
     if (start == std::string::npos)
         return {RecordingError::Foreign, "the link holds no Strandix recording"};
     const size_t length = link.size() - start;
-    if (length > (MAX_RECORDING_BYTES * 4 + 2) / 3)
+    if (length > MAX_LINK_CHARACTERS)
         return {RecordingError::Oversized,
-                "the link's recording has " + std::to_string(length) + " characters, and at most " +
-                    std::to_string((MAX_RECORDING_BYTES * 4 + 2) / 3) + " are read (" +
-                    std::to_string(MAX_RECORDING_BYTES) + " bytes)"};
+                "the link's recording is longer than the " + std::to_string(MAX_LINK_CHARACTERS) +
+                    " characters (" + std::to_string(MAX_RECORDING_BYTES) +
+                    " bytes) that are read"};
     std::vector<uint8_t> bytes;
     if (!base64urlDecode(link.substr(start), bytes)) {
         if (length % 4 == 1)

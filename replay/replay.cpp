@@ -57,6 +57,10 @@ HashCheck replayIdle(Replay& replay, const SubstepPasses* passes) {
         advanceFrame(scene, passSign, frameCount, *passes);
     else
         advanceFrame(scene, passSign, frameCount);
+    return replayAfterFrame(replay);
+}
+
+HashCheck replayAfterFrame(Replay& replay) {
     ++replay.frame;
     HashCheck check;
     const Recording& r = *replay.recording;

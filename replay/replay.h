@@ -42,8 +42,11 @@ void replayInput(Replay& replay);
 // the display pass's ray and pick-and-drag step, without drawing;
 void replayDisplayLogic();
 // the idle step (at the given vector level, or the one dispatch picks), then
-// the hash if the recording keeps one after this frame.
+// replayAfterFrame.
 HashCheck replayIdle(Replay& replay, const SubstepPasses* passes = nullptr);
+// The frame counted, and the hash compared if the recording keeps one after
+// it: for callers that ran the frame themselves (the page, drawing it).
+HashCheck replayAfterFrame(Replay& replay);
 
 // All three.
 HashCheck replayFrame(Replay& replay, const SubstepPasses* passes = nullptr);

@@ -3,8 +3,10 @@
 #include "web/frame_loop.h"
 
 #include <GL/freeglut_std.h>
+#include <emscripten.h>
 
 #include "web/page_hooks.h"
+#include "web/session.h"
 
 // emscripten_internals.js
 extern "C" void webCheckInternals(void);
@@ -17,7 +19,8 @@ void (*programIdle)() = nullptr;
 // One animation frame: the display pass, then one simulation frame, which
 // asks for the next display. The desktop main loop alternates them the same
 // way, with input handled before each display pass. A replay may ask for
-// several such frames per animation frame; a hold stops them.
+// several such frames per animation frame; a hold stops them, and so does
+// the page's session (paused, or replaying a link without drawing).
 void frame() {
     for (int k = 0; k < webFramesPerAnimationFrame(); ++k) {
         if (webHolding()) {
@@ -26,8 +29,17 @@ void frame() {
             glutPostRedisplay();
             return;
         }
+        if (!webSessionWantsFrame(programDisplay)) {
+            glutPostRedisplay();
+            return;
+        }
+        webSessionBeforeFrame();
+        const double start = emscripten_get_now();
         programDisplay();
+        const double drawn = emscripten_get_now();
         programIdle();
+        webSessionTimed(drawn - start, emscripten_get_now() - drawn);
+        webSessionAfterFrame();
     }
 }
 

@@ -6,27 +6,28 @@
 #include <emscripten.h>
 
 #include "app/view.h"
+#include "web/session.h"
 
 namespace {
 
-void (*programMouse)(int, int, int, int) = nullptr;
-void (*programMotion)(int, int) = nullptr;
-void (*programPassiveMotion)(int, int) = nullptr;
+// Each event goes to the page's session (session.h), which delivers it to
+// the program's callbacks (mouse_input.h, as a replay does) and records it.
 
 // Emscripten's GLUT has the button's position in Browser.mouseX/Y, in
 // backing-store pixels, when it calls the mouse callback.
 void mouseNow(int button, int state, int, int) {
-    programMouse(button, state, webPointerX(), webPointerY());
+    webSessionInput(state == GLUT_DOWN ? EventKind::Press : EventKind::Release, button,
+                    webPointerX(), webPointerY());
 }
 
 // Emscripten's GLUT has already stored the pointer's new position when it
 // calls a motion callback, but hands the callback the one before.
 void motionNow(int, int) {
-    programMotion(webPointerX(), webPointerY());
+    webSessionInput(EventKind::Motion, 0, webPointerX(), webPointerY());
 }
 
 void passiveMotionNow(int, int) {
-    programPassiveMotion(webPointerX(), webPointerY());
+    webSessionInput(EventKind::Passive, 0, webPointerX(), webPointerY());
 }
 
 } // namespace
@@ -34,17 +35,14 @@ void passiveMotionNow(int, int) {
 extern "C" {
 
 void webMouseFunc(void (*callback)(int, int, int, int)) {
-    programMouse = callback;
     glutMouseFunc(callback ? mouseNow : nullptr);
 }
 
 void webMotionFunc(void (*callback)(int, int)) {
-    programMotion = callback;
     glutMotionFunc(callback ? motionNow : nullptr);
 }
 
 void webPassiveMotionFunc(void (*callback)(int, int)) {
-    programPassiveMotion = callback;
     glutPassiveMotionFunc(callback ? passiveMotionNow : nullptr);
 }
 
