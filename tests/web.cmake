@@ -1,6 +1,7 @@
 # The browser build (scripts/web) in headless Chromium and Firefox, when its
-# folder is given: the page and its picture, the mouse, the state hashes against the
-# kept native values, and the picture against the desktop program's under
+# folder is given: the page and its picture, the mouse, the session controls
+# and links (the golden recordings' hashes against the native ones), and the
+# picture against the desktop program's under
 # Xvfb after the same frames.
 set(STRANDIX_WEB_BUILD "" CACHE PATH "Folder of the browser build to test (scripts/web makes build-web/)")
 if(STRANDIX_WEB_BUILD)
@@ -8,9 +9,6 @@ if(STRANDIX_WEB_BUILD)
   # node's test runner, TAP output, one line a check. The driver,
   # puppeteer-core, comes from the root's node_modules (npm ci).
   set(NODE_TEST ${NODE} --test-reporter=tap)
-  add_executable(print_session_events web/print_session_events.cpp)
-  target_link_libraries(print_session_events PRIVATE golden_sessions)
-  set(kept ${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt)
 
   # The page server alone, no browser.
   add_test(NAME web_server COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/serve_test.mjs)
@@ -33,26 +31,18 @@ if(STRANDIX_WEB_BUILD)
       strandix_tests(QUIET 60 TESTS web_${name}_${engine})
     endforeach()
 
-    # The kept values of the native build (golden/): each session, its mouse
-    # events replayed between the same frames, to its last frame. A replay
-    # takes two to four minutes here (the page draws every frame in software):
-    # Chromium replays every session, Firefox the two that orbit, whose
-    # camera angles C libraries round differently.
-    set(sessions still:3000 interior-drag:3200 end-drags:3000 orbit-drag:3000 orbit-hold:3000)
-    if(engine STREQUAL "firefox")
-      set(sessions orbit-drag:3000 orbit-hold:3000)
-    endif()
-    foreach(entry IN LISTS sessions)
-      string(REPLACE ":" ";" entry ${entry})
-      list(GET entry 0 session)
-      list(GET entry 1 last)
-      string(REPLACE "-" "_" id ${session})
-      add_test(NAME web_hash_${id}_${engine}
-        COMMAND ${NODE_TEST}
-          ${CMAKE_CURRENT_SOURCE_DIR}/web/hash_test.mjs ${STRANDIX_WEB_BUILD} ${kept} ${session} ${last}
-          $<TARGET_FILE:print_session_events>)
-      strandix_tests(QUIET 80 TESTS web_hash_${id}_${engine})
-    endforeach()
+    # The page's session: pause, step, restart and the overlay; every golden
+    # recording replayed from its link (at full speed, without drawing) to
+    # the native hashes; bad links. And sessions recorded by driving the page
+    # here (mouse and fingers), replayed from their links in the other engine
+    # and by the native tool.
+    add_test(NAME web_session_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/session_test.mjs ${STRANDIX_WEB_BUILD}
+        $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
+    add_test(NAME web_recorded_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/recorded_test.mjs ${STRANDIX_WEB_BUILD}
+        $<TARGET_FILE:strandix-replay>)
+    strandix_tests(QUIET 40 NEEDS strandix-replay TESTS web_session_${engine} web_recorded_${engine})
 
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
     list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")

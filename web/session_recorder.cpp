@@ -5,7 +5,14 @@
 
 namespace {
 
-Recording recorded;
+Recording empty() {
+    Recording r;
+    r.schema = STATE_HASH_SCHEMA;
+    return r;
+}
+
+// From load: the program's start state.
+Recording recorded = empty();
 bool full = false;
 // The hash after the last frame, taken before input changes it (an orbit
 // moves the camera between two frames). -1: not taken since that frame.
@@ -22,8 +29,7 @@ void takeHash() {
 } // namespace
 
 void recorderRestart() {
-    recorded = Recording{};
-    recorded.schema = STATE_HASH_SCHEMA;
+    recorded = empty();
     full = false;
     hashFrame = -1;
 }

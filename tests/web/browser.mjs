@@ -128,13 +128,13 @@ export async function launch(engine = ENGINE) {
   }
 }
 
-// Serves `dir` and starts the engine, for opening several pages in one
-// browser: resolves with {url, browser, open(path, options), close}.
-export async function startBrowser(dir) {
+// Serves `dir` and starts the engine (STRANDIX_BROWSER's unless named), for
+// opening several pages in one browser: resolves with {url, browser, open(path, options), close}.
+export async function startBrowser(dir, engine = ENGINE) {
   const { server, url } = await serve(dir);
   let launched;
   try {
-    launched = await launch();
+    launched = await launch(engine);
   } catch (e) {
     server.close();
     throw e;

@@ -2,9 +2,9 @@
 // The overlay over the picture, shown or hidden by the visitor: frames per
 // second, the simulation's and the display pass's time per frame, WebGL draw
 // calls per display pass, the frame number and the state hash, so that two
-// visitors can compare their ropes. Figures over the last quarter second.
+// visitors can compare their ropes. Figures over the last half second.
 const sessionOverlay = (() => {
-const PERIOD_MS = 250;
+const PERIOD_MS = 500;
 
 function stateHashText() {
   return BigInt.asUintN(64, Module._webStateHash()).toString(16).padStart(16, '0');

@@ -52,18 +52,17 @@ async function share(note) {
   field.value = address;
   field.setAttribute('aria-label', 'Link to this session');
   const said = document.createElement('span');
+  const about = `${frames} frames (${seconds(frames)} s)${full}, ${address.length} characters. `;
+  said.textContent = `Copy this link: ${about}`;
   note.append(said, field);
-  let copied = false;
+  field.focus();
+  field.select();
   try {
     await navigator.clipboard.writeText(address);
-    copied = true;
+    said.textContent = `Link copied: ${about}`;
   } catch {
     // No permission (or no clipboard): the link is there to copy by hand.
   }
-  said.textContent = `${copied ? 'Link copied' : 'Copy this link'}: ${frames} frames ` +
-    `(${seconds(frames)} s)${full}, ${address.length} characters. `;
-  field.focus();
-  field.select();
 }
 
 // A link's session: the visitor picks full speed or the recorded pace, the
