@@ -39,23 +39,31 @@ void putFixed(std::vector<uint8_t>& out, uint64_t v, int bytes) {
         out.push_back(uint8_t(v >> (8 * i)));
 }
 
-// Where the pointer is expected next, from the events so far.
-struct Predictor {
-    int64_t x = 0, y = 0;   // the last event's position
-    int64_t dx = 0, dy = 0; // the last motion's step, 0 after a button
+bool moves(EventKind kind) {
+    return kind == EventKind::Motion || kind == EventKind::Passive;
+}
 
-    static bool moves(EventKind kind) {
-        return kind == EventKind::Motion || kind == EventKind::Passive;
+// Where the pointer is expected next, from the events so far: a motion after
+// two motions goes on at their mean step (a hand's path is smooth, its pixels
+// not), anything else where the pointer was.
+struct Predictor {
+    int64_t x[3] = {0, 0, 0}, y[3] = {0, 0, 0}; // the last three positions, latest first
+    int motions = 0;                            // motions in a row just before
+
+    int64_t next(const int64_t* p, EventKind kind) const {
+        return moves(kind) && motions >= 2 ? p[0] + (p[0] - p[2]) / 2 : p[0];
     }
-    int64_t nextX(EventKind kind) const { return moves(kind) ? x + dx : x; }
-    int64_t nextY(EventKind kind) const { return moves(kind) ? y + dy : y; }
+    int64_t nextX(EventKind kind) const { return next(x, kind); }
+    int64_t nextY(EventKind kind) const { return next(y, kind); }
     void saw(EventKind kind, int64_t ex, int64_t ey) {
-        dx = moves(kind) ? ex - x : 0;
-        dy = moves(kind) ? ey - y : 0;
-        x = ex;
-        y = ey;
+        x[2] = x[1], x[1] = x[0], x[0] = ex;
+        y[2] = y[1], y[1] = y[0], y[0] = ey;
+        motions = moves(kind) ? motions + 1 : 0;
     }
 };
+
+// A motion's miss of at most a pixel each way is its tag's residual code.
+constexpr int SMALL_MISSES = 9, NIBBLE_MISS = 9, VARINT_MISS = 10;
 
 struct Reader {
     const uint8_t* data;
@@ -108,16 +116,24 @@ bool readEvent(Reader& in, Predictor& predict, int64_t& frame, InputEvent& e) {
     if (!in.byte(tag))
         return false;
     const EventKind kind = EventKind(tag & 3);
-    const int button = (tag >> 2) & 3;
-    const int form = (tag >> 4) & 3;
-    int64_t step = tag >> 6;
+    const bool motion = moves(kind);
+    const int button = motion ? 0 : (tag >> 2) & 3;
+    int64_t step = motion ? (tag >> 2) & 3 : tag >> 6;
+    // The position's form: inline (motions), a nibble byte, two varints.
+    const int code = motion ? tag >> 4 : (tag >> 4) & 3;
+    const int form = motion ? (code < SMALL_MISSES   ? 0
+                               : code == NIBBLE_MISS ? 1
+                               : code == VARINT_MISS ? 2
+                                                     : 3)
+                            : code;
     if (step == 3) {
         uint64_t u;
         if (!in.varint(u))
             return false;
         step = unzigzag(u);
     }
-    int64_t rx = 0, ry = 0;
+    int64_t rx = motion && form == 0 ? code % 3 - 1 : 0;
+    int64_t ry = motion && form == 0 ? code / 3 - 1 : 0;
     if (form == 1) {
         uint8_t b = 0;
         if (!in.byte(b))
@@ -168,14 +184,26 @@ std::vector<uint8_t> encodeRecording(const Recording& r) {
         const int64_t rx = e.x - predict.nextX(e.kind);
         const int64_t ry = e.y - predict.nextY(e.kind);
         const uint64_t zx = zigzag(rx), zy = zigzag(ry);
-        const int form = zx == 0 && zy == 0 ? 0 : zx < 16 && zy < 16 ? 1 : 2;
+        const int form = zx < 16 && zy < 16 ? 1 : 2;
         const int stepCode = step >= 0 && step <= 2 ? int(step) : 3;
-        body.push_back(uint8_t(int(e.kind) | (e.button & 3) << 2 | form << 4 | stepCode << 6));
+        if (moves(e.kind)) {
+            const bool small = rx >= -1 && rx <= 1 && ry >= -1 && ry <= 1;
+            const int code = small       ? int(rx + 1 + 3 * (ry + 1))
+                             : form == 1 ? NIBBLE_MISS
+                                         : VARINT_MISS;
+            body.push_back(uint8_t(int(e.kind) | stepCode << 2 | code << 4));
+        } else {
+            const int buttonForm = zx == 0 && zy == 0 ? 0 : form;
+            body.push_back(
+                uint8_t(int(e.kind) | (e.button & 3) << 2 | buttonForm << 4 | stepCode << 6));
+        }
         if (stepCode == 3)
             putVarint(body, zigzag(step));
-        if (form == 1)
+        const bool inTag =
+            moves(e.kind) ? rx >= -1 && rx <= 1 && ry >= -1 && ry <= 1 : zx == 0 && zy == 0;
+        if (!inTag && form == 1)
             body.push_back(uint8_t(zx | zy << 4));
-        else if (form == 2) {
+        else if (!inTag) {
             putVarint(body, zx);
             putVarint(body, zy);
         }

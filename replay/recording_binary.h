@@ -18,13 +18,18 @@
 //   events                  a tag byte each, then what the tag asks for
 //   8 bytes per hash        at hashFrames(frames)
 //
-// An event's tag: bits 0-1 its kind, 2-3 the button (Press and Release),
-// 4-5 how its position is given, 6-7 its frame's step from the event before
-// (0 to 2, or 3: a zigzag varint follows, whose sign can say the events are
-// out of order). The position is predicted (a motion continues the last
-// motion's step, anything else stays where the pointer was) and what the
-// prediction missed by follows: form 0 nothing, 1 one byte of two zigzag
-// nibbles (x low), 2 two zigzag varints. Varints are LEB128, at most 10 bytes.
+// An event's tag: bits 0-1 its kind. A press or release: bits 2-3 the
+// button, 4-5 how its position is given, 6-7 its frame's step from the event
+// before (0 to 2, or 3: a zigzag varint follows, whose sign can say the
+// events are out of order). A motion: bits 2-3 the step, 4-7 how its position
+// is given. The position is predicted (recording_binary.cpp: a motion goes on
+// at the mean of the last two motions' steps, anything else stays where the
+// pointer was) and what the prediction missed by follows: for a press or
+// release form 0 nothing, 1 one byte of two zigzag nibbles (x low), 2 two
+// zigzag varints; for a motion 0 to 8 a miss of at most a pixel each way,
+// (code % 3 - 1, code / 3 - 1), 9 the byte of nibbles, 10 the varints.
+// Varints are LEB128, at most 10 bytes. A 30-second drag at a motion a frame
+// takes about 1.4 bytes a frame.
 
 constexpr uint32_t RECORDING_FORMAT_VERSION = 1;
 
