@@ -14,7 +14,7 @@
 // what the animation-frame callbacks take, all of it together, timed in the
 // page at the resolution Firefox gives performance.now(); its heap is not
 // reported.
-import { ENGINE, openPage } from '../tests/web/browser.mjs';
+import { ENGINE, WAIT_FRAMES, openPage } from '../tests/web/browser.mjs';
 import { drawCalls } from '../tests/web/draw_calls.mjs';
 
 const args = process.argv.slice(2);
@@ -33,7 +33,9 @@ const FIRST = 30;
 const fmt = (v, digits = 2) => (v === undefined ? 'n/a' : v.toFixed(digits));
 
 // Frames are counted by the program; a promise in the page resolves at frame n.
-const reach = (page, n) => page.waitFor(`Module._webFrameCount() >= ${n}`);
+// The program runs at least a frame per animation frame until it gets there.
+const reach = async (page, n) =>
+  page.waitFor(`Module._webFrameCount() >= ${n}`, { frames: n - (await page.frameCount()) + WAIT_FRAMES });
 
 // Watches from the page's first animation frame: the first frame has been
 // drawn once the first simulation frame is done.
