@@ -32,3 +32,16 @@ struct GlPrimitive {
 
 // Every glBegin ... glEnd pair of the recorded calls, in order.
 std::vector<GlPrimitive> glPrimitives();
+
+// What one glDrawArrays drew from the client arrays enabled at the time, one
+// entry a vertex; an array not enabled leaves its list empty. Colours as the
+// bytes given, texture coordinates as s, t.
+struct GlDraw {
+    unsigned mode = 0;
+    std::vector<std::vector<double>> positions, normals, texCoords, colors;
+    int stride = 0; // of the vertex array, in bytes
+};
+
+// Every glDrawArrays since the list was last cleared, in order (each is also
+// a "glDrawArrays" call in glCalls(): mode, first, count).
+std::vector<GlDraw>& glDraws();

@@ -1,0 +1,26 @@
+# The browser layer's own logic, natively and without a browser: the
+# batching against the GL recorder, with the desktop calls renamed as in the
+# browser build; the page's touch mapping under node's test runner.
+add_library(web_desktop_calls STATIC web_layer/desktop_calls.cpp)
+target_compile_options(web_desktop_calls PRIVATE
+  "SHELL:-include ${PROJECT_SOURCE_DIR}/web/browser_compat.h")
+target_link_libraries(web_desktop_calls PUBLIC OpenGL::GL OpenGL::GLU GLUT::GLUT)
+
+# The emulation's buffer made small (64 vertices of 36 bytes) so that the
+# batches are cut as they are in the browser under the real size.
+add_executable(web_batching_tests
+  web_layer/batching_test.cpp
+  web_layer/stand_ins.cpp
+  ${PROJECT_SOURCE_DIR}/web/batching.cpp
+  ${PROJECT_SOURCE_DIR}/web/flushing_calls.cpp)
+target_compile_definitions(web_batching_tests PRIVATE WEB_GL_TEMP_BUFFER_BYTES=2304)
+target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder GTest::gtest_main)
+strandix_gtests(web_batching_tests QUIET 2 QUICK)
+
+# node comes with the browser build's packages (scripts/lib/deps.sh).
+find_program(NODE node)
+if(NODE)
+  add_test(NAME web_touch_gestures
+    COMMAND ${NODE} --test --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/web_layer/touch_gestures_test.mjs)
+  strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures)
+endif()
