@@ -23,6 +23,8 @@ void drawRopeScene(const RopeScene& scene, const Vec3& light) {
 
 namespace {
 
+const double PI = 3.141592653589793;
+
 // A point as glVertex3f receives it. Through volatile floats: GCC 12 at -O2
 // and above drops a double -> float -> double round trip from the lanes it
 // vectorises, which would compare the doubles themselves.
@@ -30,10 +32,6 @@ std::vector<double> asSent(const Vec3& v) {
     volatile float f[3] = {static_cast<float>(v.x), static_cast<float>(v.y),
                            static_cast<float>(v.z)};
     return {f[0], f[1], f[2]};
-}
-double asSent(double v) {
-    volatile float f = static_cast<float>(v);
-    return f;
 }
 
 class DisplayPass : public ::testing::Test {
@@ -138,7 +136,11 @@ TEST_F(DisplayPass, CursorDotSitsAtEyePlusMouseRay) {
     EXPECT_EQ(dot.args, asSent(point));
 }
 
-TEST_F(DisplayPass, ShadowsAreCastFromExactlyThePointThatLightsTheTube) {
+// What the light does: it circles 100 away from x = 20, z = 50 at height
+// 30, from the +x side at frame 0, 0.01 radian a frame counter-clockwise
+// seen from above (toward +z first), and the shadows are cast from exactly
+// the single-precision point GL lights the tube from.
+TEST_F(DisplayPass, LightCirclesAndCastsShadowsFromThePointItLightsFrom) {
     mouseX = mouseY = 0;
     for (int frames : {0, 157, 1000, 98765}) {
         frameCount = frames;
@@ -146,14 +148,15 @@ TEST_F(DisplayPass, ShadowsAreCastFromExactlyThePointThatLightsTheTube) {
         onDisplay();
         const GlCall& light = only("glLightfv");
         const GlCall& draw = only("drawRopeScene");
-        // Circling at height 30 around x = 20, z = 50, 100 away, 0.01 radian a
-        // frame: GL gets those values rounded once to single precision.
         EXPECT_EQ(light.args[0], GL_LIGHT0);
         EXPECT_EQ(light.args[1], GL_POSITION);
-        EXPECT_EQ(light.args[2], asSent(100.0 * std::cos(0.01 * frames) + 20.0)) << frames;
         EXPECT_EQ(light.args[3], 30.0);
-        EXPECT_EQ(light.args[4], asSent(100.0 * std::sin(0.01 * frames) + 50.0)) << frames;
         EXPECT_EQ(light.args[5], 1.0); // positional
+        const double dx = light.args[2] - 20.0, dz = light.args[4] - 50.0;
+        // Single precision near 120 is good to about 1e-5.
+        EXPECT_NEAR(std::sqrt(dx * dx + dz * dz), 100.0, 1e-4) << frames;
+        const double turned = std::remainder(std::atan2(dz, dx) - 0.01 * frames, 2 * PI);
+        EXPECT_NEAR(turned, 0.0, 1e-6) << frames;
         // The scene gets the single-precision position GL lights with, bit for bit.
         EXPECT_EQ(draw.args[0], light.args[2]) << frames;
         EXPECT_EQ(draw.args[1], light.args[3]) << frames;

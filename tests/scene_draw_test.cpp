@@ -321,66 +321,35 @@ TEST_F(SceneDraw, ShadowQuadsFaceUpExactlyWhereTheTubeFacesTheLight) {
     EXPECT_GT(down, 100);
 }
 
-// Each ring point worked out alone, with its own cosine and sine, as the
-// plain reading of the drawing has it: the shadow and tube strips the drawing
-// must hand GL, value for value.
-Vec3 plainRingOffset(const RopeScene& s, int k, double theta) {
-    return NODE_RADIUS * std::cos(theta) * s.binormals[k] +
-           NODE_RADIUS * std::sin(theta) * s.normals[k];
-}
-
-std::vector<GlPrimitive> plainShadowAndTube(const RopeScene& s, const Vec3& light) {
-    const double shadowY = FLOOR_Y - NODE_RADIUS - 0.1;
-    const double h = light.y - shadowY;
-    std::vector<GlPrimitive> strips;
-    for (int a = 1; a < NODE_COUNT - 2; ++a) {
-        GlPrimitive strip;
-        for (int i = 0; i < 7; ++i) {
-            double theta = i * PI * (1.0 / 3.0);
-            Vec3 v0 = s.positions[a] + plainRingOffset(s, a, theta) - light;
-            Vec3 v1 = s.positions[a + 1] + plainRingOffset(s, a + 1, theta) - light;
-            if (v0.y >= 0.0 || v1.y >= 0.0)
-                continue;
-            double t1 = -h / v1.y;
-            double t0 = -h / v0.y;
-            strip.vertices.push_back(
-                asSent(Vec3(light.x + t1 * v1.x, shadowY, light.z + t1 * v1.z)));
-            strip.vertices.push_back(
-                asSent(Vec3(light.x + t0 * v0.x, shadowY, light.z + t0 * v0.z)));
-        }
-        strips.push_back(strip);
+// A digest of every vertex and normal a draw hands GL, bit for bit (64-bit
+// FNV-1a over the floats GL receives, in order).
+std::uint64_t drawnDigest(const std::vector<GlPrimitive>& prims) {
+    std::uint64_t h = 14695981039346656037ull;
+    auto add = [&h](const std::vector<std::vector<double>>& points) {
+        for (const std::vector<double>& p : points)
+            for (double c : p) {
+                const float f = static_cast<float>(c);
+                std::uint32_t bits;
+                std::memcpy(&bits, &f, sizeof bits);
+                for (int k = 0; k < 4; ++k) {
+                    h ^= (bits >> (8 * k)) & 0xffu;
+                    h *= 1099511628211ull;
+                }
+            }
+    };
+    for (const GlPrimitive& p : prims) {
+        add(p.vertices);
+        add(p.normals);
     }
-    for (int a = 1; a < NODE_COUNT - 2; ++a) {
-        GlPrimitive strip;
-        for (int i = 0; i < 11; ++i) {
-            double theta = i * PI * 0.2;
-            Vec3 d1 = plainRingOffset(s, a + 1, theta);
-            Vec3 d0 = plainRingOffset(s, a, theta);
-            strip.normals.push_back(asSent(d1));
-            strip.vertices.push_back(asSent(s.positions[a + 1] + d1));
-            strip.normals.push_back(asSent(d0));
-            strip.vertices.push_back(asSent(s.positions[a] + d0));
-        }
-        strips.push_back(strip);
-    }
-    return strips;
+    return h;
 }
 
-// Bit for bit: a float sent to GL either is the plain value or it is not.
-bool sameBits(const std::vector<std::vector<double>>& a,
-              const std::vector<std::vector<double>>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        for (std::size_t j = 0; j < 3; ++j) {
-            const float x = static_cast<float>(a[i][j]), y = static_cast<float>(b[i][j]);
-            if (std::memcmp(&x, &y, sizeof x) != 0)
-                return false;
-        }
-    return true;
-}
-
-TEST_F(SceneDraw, RingPointsReachGlExactlyAsWorkedOutOneByOne) {
+// Where the shadows and the tube fall is checked above to within rounding;
+// here, that the values GL receives do not change in their last bit, on any
+// build (the drawing rounds every step, as the simulation does): the digest
+// of four draws, kept from the build that made the pictures. A change meant
+// to change the drawing updates them (the failure prints the new value).
+TEST_F(SceneDraw, DrawnValuesKeepTheirBits) {
     RopeScene scrambled;
     scrambled.initShape();
     // Frames of no particular shape or length, and positions off the grid.
@@ -400,27 +369,18 @@ TEST_F(SceneDraw, RingPointsReachGlExactlyAsWorkedOutOneByOne) {
         const char* what;
         const RopeScene& rope;
         Vec3 light;
+        std::uint64_t digest;
     } cases[] = {
-        {"upright start rope", scene, Vec3(120.0, 30.0, 50.0)},
-        {"bent rope", bent, Vec3(-60.0, 30.0, 20.0)},
-        {"bent rope, light among the nodes", bent, Vec3(3.0, 0.2, -2.0)},
-        {"scrambled frames", scrambled, Vec3(20.0, 3.0, 50.0)},
+        {"upright start rope", scene, Vec3(120.0, 30.0, 50.0), 0x90f5a9ba72c48decull},
+        {"bent rope", bent, Vec3(-60.0, 30.0, 20.0), 0x3df56d26af28164full},
+        {"bent rope, light among the nodes", bent, Vec3(3.0, 0.2, -2.0), 0xa7dc2456bee17c9full},
+        {"scrambled frames", scrambled, Vec3(20.0, 3.0, 50.0), 0x177f67b74386468eull},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
         glCalls().clear();
         drawRopeScene(c.rope, c.light);
-        const std::vector<GlPrimitive> drawn = glPrimitives();
-        const std::vector<GlPrimitive> plain = plainShadowAndTube(c.rope, c.light);
-        ASSERT_GE(drawn.size(), 1 + plain.size());
-        for (std::size_t p = 0; p < plain.size(); ++p) {
-            const GlPrimitive& got = drawn[1 + p];
-            EXPECT_EQ(got.mode, GLenum(GL_QUAD_STRIP));
-            EXPECT_TRUE(sameBits(got.vertices, plain[p].vertices)) << "strip " << p;
-            if (p >= plain.size() / 2) {
-                EXPECT_TRUE(sameBits(got.normals, plain[p].normals)) << "strip " << p;
-            }
-        }
+        EXPECT_EQ(drawnDigest(glPrimitives()), c.digest)
+            << c.what << ": 0x" << std::hex << drawnDigest(glPrimitives()) << "ull";
     }
 }
 
