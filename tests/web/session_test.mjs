@@ -9,7 +9,7 @@
 import { strict as assert } from 'node:assert';
 import { test } from 'node:test';
 
-import { startBrowser } from './browser.mjs';
+import { DESKTOP, startBrowser } from './browser.mjs';
 import { goldenLinks, note, replayLink } from './session_links.mjs';
 
 const [buildDir, tool, goldenDir] = process.argv.slice(2);
@@ -63,6 +63,9 @@ test('session controls and links', async (t) => {
       const start = await page.stateHash();
       assert.equal(await page.frameCount(), 0);
       await page.holdAtFrame(-1);
+      // The pointer over node 64: each display pass picks it anew from the
+      // moving rope.
+      await page.mouse('move', 394, 304);
       await page.waitForFrame(20);
       await page.tab.keyboard.press(' ');
       assert.equal(await page.eval('Module._webPaused()'), 1);
@@ -73,9 +76,13 @@ test('session controls and links', async (t) => {
       await page.mouse('down', 400, 300, 'right');
       await page.mouse('move', 300, 200);
       await page.mouse('up', 300, 200, 'right');
+      // A new backing store clears the picture: drawn again, state untouched.
+      await page.tab.setViewport({ width: 700, height: 700, deviceScaleFactor: 1 });
       await page.animationFrames(20);
       assert.equal(await page.frameCount(), frame);
       assert.equal(await page.stateHash(), hash, 'a paused page changed its state');
+      await page.tab.setViewport(DESKTOP);
+      await page.measureCanvas();
       await page.tab.click('#session-controls button:nth-child(2)');
       await page.waitFor(`Module._webFrameCount() === ${frame + 1}`);
       for (let k = 2; k <= 4; ++k) {
