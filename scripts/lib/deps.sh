@@ -27,6 +27,10 @@ SUPPORT_PACKAGES=(libegl-dev zlib1g-dev)
 TEST_PACKAGES=(libgtest-dev libx11-dev valgrind qemu-user libmpfr-dev)
 # What the toolchain matrix needs on top (scripts/matrix): the other compiler.
 MATRIX_PACKAGES=(clang)
+# What the cross builds need (scripts/cross): Debian's cross compilers for the
+# other architectures; qemu-user (TEST_PACKAGES) runs their programs.
+CROSS_PACKAGES=(g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-riscv64-linux-gnu
+    g++-powerpc64le-linux-gnu g++-s390x-linux-gnu g++-i686-linux-gnu)
 # What the full test run (scripts/test) needs on top: a compiler cache, so
 # that a run compiles only what changed since the last one.
 CI_PACKAGES=(ccache)
