@@ -17,14 +17,18 @@ strandix_gtests(golden_tests QUIET 3 QUICK LABELS golden)
 add_executable(print_state_hashes golden/print_state_hashes.cpp)
 target_link_libraries(print_state_hashes PRIVATE golden_sessions)
 
-# Every session through the program's own path on emulated CPUs, where
+# The sessions through the program's own path on emulated CPUs, where
 # dispatch picks AVX2 and the portable level for real, and where glibc's own
 # sin, cos and tan would take their paths without FMA: the program's
-# trigonometry must give the same rope there.
+# trigonometry must give the same rope there. Every session on Nehalem (no
+# FMA, unlike this machine); on Haswell, which has FMA as this machine does,
+# the two that drag, for dispatch and the AVX2 passes on a CPU without
+# AVX-512 (the AVX2 level of every session runs natively too).
 if(NOT STRANDIX_SANITIZE)
   add_emulated_cpu_test(golden_tests_on_Haswell Haswell AVX2 golden_tests
-    --gtest_filter=*ProgramPath*)
+    --gtest_filter=*ProgramPath*/interior_drag:*ProgramPath*/end_drags)
   add_emulated_cpu_test(golden_tests_on_Nehalem Nehalem portable golden_tests
     --gtest_filter=*ProgramPath*)
-  strandix_tests(QUIET 60 TESTS golden_tests_on_Haswell golden_tests_on_Nehalem)
+  strandix_tests(QUIET 30 TESTS golden_tests_on_Haswell)
+  strandix_tests(QUIET 60 TESTS golden_tests_on_Nehalem)
 endif()
