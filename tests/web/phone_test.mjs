@@ -46,6 +46,8 @@ const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
 test('phone', async (t) => {
   const page = await openPage(buildDir, `?frames=${START}`, { viewport: PHONE });
   t.after(() => page.close());
+  // A check that fails with a finger down leaves none for the next.
+  t.afterEach(() => page.release());
   await page.waitForFrame(START);
 
   await t.test('fits the screen: canvas as wide as the page allows, 4:3, readable hint, crisp', async () => {
