@@ -5,7 +5,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -24,6 +26,27 @@ double dot(const Dir& a, const Dir& b) {
 Dir unit(const Dir& a) {
     double l = std::sqrt(dot(a, a));
     return {a.x / l, a.y / l, a.z / l};
+}
+
+// The texture names given an image. The program has one texture; a few
+// more would cost nothing.
+std::vector<GLuint> texturesWithImage;
+
+GLuint boundTexture() {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    return static_cast<GLuint>(bound);
+}
+
+bool boundTextureHasImage() {
+    const GLuint name = boundTexture();
+    return name != 0 && std::find(texturesWithImage.begin(), texturesWithImage.end(), name) !=
+                            texturesWithImage.end();
+}
+
+void noteImageOfBoundTexture() {
+    if (!boundTextureHasImage() && boundTexture() != 0)
+        texturesWithImage.push_back(boundTexture());
 }
 
 } // namespace
@@ -56,14 +79,11 @@ void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
     EM_ASM({ GLEmulation.materialEmission.set(HEAPF32.subarray($0 >> 2, ($0 >> 2) + 4)); }, params);
 }
 
-// Texture 0 has no image: desktop GL then draws as if texturing were off.
+// A texture without an image (texture 0, or a name whose image could not be
+// read): desktop GL then draws as if texturing were off.
 void webEnable(GLenum cap) {
-    if (cap == GL_TEXTURE_2D) {
-        GLint bound = 0;
-        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-        if (bound == 0)
-            return;
-    }
+    if (cap == GL_TEXTURE_2D && !boundTextureHasImage())
+        return;
     glEnable(cap);
 }
 
@@ -73,6 +93,8 @@ void webTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei wid
     if (internalFormat >= 1 && internalFormat <= 4)
         internalFormat = namedFormats[internalFormat - 1];
     glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    if (target == GL_TEXTURE_2D && level == 0 && width > 0 && height > 0)
+        noteImageOfBoundTexture();
 }
 
 } // extern "C"

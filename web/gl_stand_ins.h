@@ -15,7 +15,8 @@ void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ);
 // The emulation throws on the emission material.
 void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
-// A 2D texture enabled with texture 0 bound samples black in the emulation;
+// A 2D texture enabled without an image (texture 0, or a name given none:
+// the floor whose image could not be read) samples black in the emulation;
 // desktop GL draws the plain colour.
 void webEnable(GLenum cap);
 // WebGL wants the internal format named as the format, not GL 1.0's count of
