@@ -22,8 +22,9 @@ if(STRANDIX_WEB_BUILD)
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
       strandix_tests(QUIET 60 TESTS web_${name}_${engine})
     endforeach()
-    # A phone and a dense screen; their screenshots stay in web-shots/.
-    foreach(name phone dense)
+    # A phone, short screens and a dense screen; their screenshots stay in
+    # web-shots/.
+    foreach(name phone fit dense)
       add_test(NAME web_${name}_${engine}
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD}

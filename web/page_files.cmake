@@ -1,8 +1,9 @@
 # Writes the page into the build folder, and the one list of what the page
 # loads, page_files.json: each file's size and SHA-256. The page gets the
-# sizes of the files it downloads in files.js (its progress indicator:
-# fetch does not say how much of a compressed response is still to come);
-# the page server serves the files listed and nothing else.
+# sizes and digests of the files it downloads in files.js (its progress
+# indicator: fetch does not say how much of a compressed response is still to
+# come; and telling a damaged file from a whole one); the page server serves
+# the files listed and nothing else.
 # cmake -DSOURCE_DIR=web -DOUTPUT_DIR=build-web "-DLINKED=a.js|b.css" -DNODE=node -P page_files.cmake
 # LINKED: the page's own files besides index.html (paths under web/), copied
 # as they are beside it; the scripts among them must pass node --check.
@@ -15,18 +16,15 @@ function(describe name out)
 endfunction()
 
 set(downloaded "")
-set(sizes "")
 foreach(name strandix.js strandix.wasm strandix.data)
   describe(${name} entry)
   list(APPEND downloaded "${entry}")
-  file(SIZE ${OUTPUT_DIR}/${name} size)
-  list(APPEND sizes "\"${name}\": ${size}")
 endforeach()
-list(JOIN sizes ", " joined)
+list(JOIN downloaded ",\n  " joined)
 file(WRITE ${OUTPUT_DIR}/files.js.new
   "'use strict';\n// Written by the build (web/page_files.cmake): the files the page downloads,\n"
-  "// in the order it hands them to Emscripten, and their sizes in bytes.\n"
-  "const STRANDIX_FILES = { ${joined} };\n")
+  "// in the order it hands them to Emscripten, their sizes in bytes and SHA-256.\n"
+  "const STRANDIX_FILES = {\n  ${joined},\n};\n")
 file(COPY_FILE ${OUTPUT_DIR}/files.js.new ${OUTPUT_DIR}/files.js ONLY_IF_DIFFERENT)
 file(REMOVE ${OUTPUT_DIR}/files.js.new)
 configure_file(${SOURCE_DIR}/index.html ${OUTPUT_DIR}/index.html COPYONLY)

@@ -1,10 +1,13 @@
 // What a visitor sees when the page cannot run, in words on the page and
 // never Emscripten's own abort text: no WebGL, no WebAssembly, a file that
-// fails to download, the page opened from a file, the program stopping while
-// it runs. Also the progress while the files come, and the page working from
-// a subfolder of the site. node failure_test.mjs BUILD_WEB_DIR
+// fails to download or arrives damaged (named, with advice that fits, said
+// once, no uncaught error), the page opened from a file, the program stopping
+// while it runs. A floor image that did not arrive whole gives the plain
+// floor, and the page names it. Also the progress while the files come, and
+// the page working from a subfolder of the site.
+// node failure_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
-import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -12,6 +15,7 @@ import { extname, join, resolve } from 'node:path';
 import { test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
+import { pixel } from './probes.mjs';
 
 const buildDir = resolve(process.argv[2]);
 // Every file of the page, as the build lists them; the program's three are
@@ -26,11 +30,12 @@ async function staticHost(top, { hold = false } = {}) {
   let release;
   const released = hold ? new Promise((ok) => (release = ok)) : null;
   const server = createServer(async (req, res) => {
-    const path = decodeURIComponent(new URL(req.url, 'http://127.0.0.1').pathname);
+    const url = new URL(req.url, 'http://127.0.0.1');
+    const path = decodeURIComponent(url.pathname);
     let file = join(top, path);
     if (!file.startsWith(top)) return res.writeHead(404).end();
     if (existsSync(file) && statSync(file).isDirectory()) {
-      if (!path.endsWith('/')) return res.writeHead(301, { Location: `${path}/` }).end();
+      if (!path.endsWith('/')) return res.writeHead(301, { Location: `${path}/${url.search}` }).end();
       file = join(file, 'index.html');
     }
     if (!existsSync(file)) return res.writeHead(404).end();
@@ -50,15 +55,45 @@ async function staticHost(top, { hold = false } = {}) {
 }
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 
-// The site: the build under full/, and under no-NAME/ the same without one
-// of its files.
+// The site: the build under full/; under no-NAME/ the same without one of
+// the program's files, under short-NAME/ with it cut short, under bent-NAME/
+// with bytes in its middle changed (its size kept).
+const DAMAGE = {
+  no: null,
+  short: (b) => b.subarray(0, Math.min(100, b.length >> 1)),
+  bent: (b) => {
+    const bent = Buffer.from(b);
+    bent.fill(0xff, bent.length >> 1, (bent.length >> 1) + Math.min(64, bent.length >> 3));
+    return bent;
+  },
+};
 function site() {
   const top = mkdtempSync(join(tmpdir(), 'strandix-site-'));
-  for (const folder of ['full', ...PROGRAM.map((f) => `no-${f}`)]) {
+  const folders = [['full', null, null]];
+  for (const how of Object.keys(DAMAGE)) for (const f of PROGRAM) folders.push([`${how}-${f}`, f, DAMAGE[how]]);
+  for (const [folder, damaged, damage] of folders) {
     mkdirSync(join(top, folder));
-    for (const f of FILES) if (folder !== `no-${f}`) copyFileSync(join(buildDir, f), join(top, folder, f));
+    for (const f of FILES) {
+      if (f !== damaged) copyFileSync(join(buildDir, f), join(top, folder, f));
+      else if (damage) writeFileSync(join(top, folder, f), damage(readFileSync(join(buildDir, f))));
+    }
   }
   return top;
+}
+
+// The floor's plain colour (unlit, untextured), as the desktop program draws
+// it when its image cannot be read; the tiles' colours are all darker.
+const plainFloor = (r, g, b) => Math.abs(r - 242) <= 4 && g >= 250 && Math.abs(b - 230) <= 4;
+// The share of plain floor in a part of the first view that is all floor,
+// away from the rope, its shadow and the pins.
+async function plainFloorShare(page) {
+  const img = await page.screenshot();
+  const k = img.width / 800;
+  let plain = 0;
+  let all = 0;
+  for (let y = Math.round(480 * k); y < 570 * k; ++y)
+    for (let x = Math.round(580 * k); x < 670 * k; ++x, ++all) if (plainFloor(...pixel(img, x, y))) ++plain;
+  return plain / all;
 }
 
 const status = (page) => page.eval(`(() => { const s = document.getElementById('status');
@@ -103,23 +138,69 @@ test('failures in words', async (t) => {
     await assertFailed(page, /cannot run WebAssembly/);
   });
 
-  for (const file of PROGRAM) {
-    await t.test(`${file} missing`, async () => {
-      const page = await open(`no-${file}/`);
-      await assertFailed(page, new RegExp(`Could not download ${file.replace('.', '\\.')}: the server answered 404`));
+  for (const file of ['strandix.js', 'strandix.wasm']) {
+    await t.test(`${file} missing, cut short or changed: named, with advice that fits, one message`, async () => {
+      const name = file.replace('.', '\\.');
+      const cases = [
+        // folder, what the page says, what it advises
+        [`no-${file}`, new RegExp(`${name} did not arrive: the server answered 404`), /copy all/],
+        [`short-${file}`, new RegExp(`${name} arrived damaged`), /not help.*(build|server)/s],
+        [`bent-${file}`, new RegExp(`${name} arrived damaged`), /not help.*(build|server)/s],
+      ];
+      for (const [folder, message, advice] of cases) {
+        const page = await open(`${folder}/`);
+        await assertFailed(page, message);
+        assert.match(await status(page), advice, folder);
+        await page.animationFrames(10);
+        assert.deepEqual(page.errors().filter((m) => /Uncaught|Aborted/.test(m.text)), [], folder);
+        assert.equal(page.console.filter((m) => message.test(m.text)).length, 1, `${folder}: said more than once`);
+        await page.close();
+      }
     });
   }
+
+  await t.test('strandix.wasm changed where the browser cannot check digests: compiled, refused, one message', async () => {
+    const page = await open('bent-strandix.wasm/', {
+      beforeLoad: () => Object.defineProperty(Crypto.prototype, 'subtle', { get: () => undefined }),
+    });
+    await assertFailed(page, /strandix\.wasm arrived damaged/);
+    await page.animationFrames(10);
+    assert.deepEqual(page.errors().filter((m) => /Uncaught|Aborted/.test(m.text)), []);
+    assert.equal(page.console.filter((m) => /strandix\.wasm arrived damaged/.test(m.text)).length, 1);
+  });
+
+  await t.test('the floor image missing, cut short or changed: the plain floor, and the page names it', async () => {
+    const cases = [
+      // folder, what the page says
+      ['no-strandix.data', /strandix\.data.*did not arrive.*404/s],
+      ['short-strandix.data', /strandix\.data.*arrived damaged/s],
+      ['bent-strandix.data', /strandix\.data.*arrived damaged/s],
+    ];
+    for (const [folder, message] of cases) {
+      const page = await open(`${folder}/?frames=30`, { ready: true });
+      await page.waitForFrame(30);
+      assert.equal(await status(page), '', folder);
+      assert.match(await page.eval(`document.getElementById('notice').innerText`), message, folder);
+      const share = await plainFloorShare(page);
+      assert.ok(share >= 0.9, `${folder}: ${(share * 100).toFixed(1)} % of the floor plain`);
+      // The browser's own line for a 404 aside.
+      assert.deepEqual(page.errors().filter((m) => !/Failed to load resource/.test(m.text)), [], folder);
+      await page.close();
+    }
+  });
 
   await t.test('opened from a file', async () => {
     const page = await open(`file://${join(top, 'full', 'index.html')}`);
     await assertFailed(page, /scripts\/web --serve/);
   });
 
-  await t.test('from a subfolder, its address without the slash: runs, cursor hidden', async () => {
-    const page = await open('full', { ready: true });
-    await page.waitFor('Module._webFrameCount() >= 2');
+  await t.test('from a subfolder, its address without the slash: runs, cursor hidden, the tiled floor', async () => {
+    const page = await open('full?frames=30', { ready: true });
+    await page.waitForFrame(30);
     assert.equal(await status(page), '');
     assert.equal(await page.eval('getComputedStyle(canvas).cursor'), 'none');
+    assert.equal(await page.eval(`document.getElementById('notice').hidden`), true);
+    assert.ok((await plainFloorShare(page)) < 0.05, 'the floor is plain with its image whole');
     assert.deepEqual(page.errors(), []);
   });
 

@@ -5,8 +5,9 @@
 
 // Stops the program and says why on the page, in place of the picture.
 function strandixFail(message) {
-  console.error(message);
+  // The first reason is the one said; what follows from it is not news.
   if (pageState.failed) return;
+  console.error(message);
   pageState.failed = true;
   pageState.running = false;
   canvas.classList.remove('running');

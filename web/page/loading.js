@@ -1,21 +1,46 @@
 'use strict';
-// Loading: the three files, fetched here to show progress and name the one
-// that fails, then handed to Emscripten's loader.
+// Loading: the three files, fetched here to show progress, checked against
+// the sizes and digests the build wrote (files.js), and handed to
+// Emscripten's loader. A file that does not arrive, or arrives damaged, is
+// named: the program's code stops the page; the floor image only costs the
+// floor its tiles (the program draws it plain, as on the desktop).
 function say(text) {
   if (!pageState.failed) statusText.textContent = text;
 }
 
+// A file that cannot be used: what happened and what may help, in words,
+// and the bytes that did arrive, if any.
+class FileProblem extends Error {
+  constructor(what, advice, bytes = null) {
+    super(`${what} ${advice}`);
+    this.what = what;
+    this.advice = advice;
+    this.bytes = bytes;
+  }
+}
+
+// A missing or damaged copy stays so: it is the server's (or the build's) to
+// mend. A connection that failed may not fail again.
+const SERVER_ADVICE = 'Reloading will not help: the server has a broken copy. Whoever runs the site ' +
+  'should build the page again (scripts/web) and copy all of its files.';
+const MISSING_ADVICE = 'Whoever runs the site should copy all of the page\'s files there.';
+const RETRY_ADVICE = 'Reload the page to try again.';
+
+// The file's bytes; a FileProblem when it does not come or differs from the
+// build's. It is asked for by its digest, so a browser may keep it.
 async function download(name, received) {
+  const want = STRANDIX_FILES[name];
   let response;
   try {
-    response = await fetch(name);
+    response = await fetch(`${name}?v=${want.sha256}`);
   } catch (e) {
     console.error(e);
-    throw new Error(`Could not download ${name}: the connection failed.`);
+    throw new FileProblem(`${name} did not arrive: the connection failed.`, RETRY_ADVICE);
   }
   if (!response.ok) {
     const text = response.statusText ? ` ${response.statusText}` : '';
-    throw new Error(`Could not download ${name}: the server answered ${response.status}${text}.`);
+    throw new FileProblem(`${name} did not arrive: the server answered ${response.status}${text}.`,
+      response.status >= 500 ? RETRY_ADVICE : MISSING_ADVICE);
   }
   const parts = [];
   let length = 0;
@@ -26,7 +51,7 @@ async function download(name, received) {
       chunk = await reader.read();
     } catch (e) {
       console.error(e);
-      throw new Error(`Could not download ${name}: the connection broke off.`);
+      throw new FileProblem(`${name} did not arrive whole: the connection broke off.`, RETRY_ADVICE);
     }
     if (chunk.done) break;
     parts.push(chunk.value);
@@ -39,7 +64,28 @@ async function download(name, received) {
     bytes.set(part, offset);
     offset += part.length;
   }
+  if (length !== want.bytes) {
+    throw new FileProblem(`${name} arrived damaged: ${length.toLocaleString('en')} bytes of ` +
+      `${want.bytes.toLocaleString('en')}.`, SERVER_ADVICE, bytes);
+  }
+  // Digests need a secure context (https, or this machine); elsewhere the
+  // size is all the page checks.
+  if (crypto.subtle) {
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    const hex = Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+    if (hex !== want.sha256) {
+      throw new FileProblem(`${name} arrived damaged: its bytes are not the ones the page was built ` +
+        'with.', SERVER_ADVICE, bytes);
+    }
+  }
   return bytes;
+}
+
+// Shown beside the picture while the program runs.
+function notice(text) {
+  console.warn(text);
+  noticeBox.textContent = text;
+  noticeBox.hidden = false;
 }
 
 function webglWorks() {
@@ -67,7 +113,7 @@ async function start() {
       'It may be turned off, or the graphics driver may be blocked; a current browser with ' +
       'hardware acceleration on can.');
   }
-  const total = Object.values(STRANDIX_FILES).reduce((sum, n) => sum + n, 0);
+  const total = Object.values(STRANDIX_FILES).reduce((sum, file) => sum + file.bytes, 0);
   let received = 0;
   progress.max = total;
   progress.value = 0;
@@ -77,15 +123,34 @@ async function start() {
     progress.value = Math.min(received, total);
     say(`Loading… ${Math.min(100, Math.floor((100 * received) / total))} %`);
   };
-  let files;
+  // The floor image: whatever arrived, or nothing; the program reads what it
+  // can and draws the floor plain when that is not an image.
+  const floor = download('strandix.data', count).catch((e) => {
+    if (!(e instanceof FileProblem)) throw e;
+    notice(`${e.what.replace(/^strandix\.data/, 'strandix.data, the floor image,')} The floor is drawn ` +
+      `in its plain colour. ${e.advice}`);
+    return e.bytes ?? new Uint8Array(0);
+  });
+  let code, wasm, data;
   try {
-    files = await Promise.all(Object.keys(STRANDIX_FILES).map((name) => download(name, count)));
+    [code, wasm, data] = await Promise.all([download('strandix.js', count), download('strandix.wasm', count), floor]);
   } catch (e) {
+    if (!(e instanceof FileProblem)) console.error(e);
     return strandixFail(e.message);
   }
-  const [code, wasm, data] = files;
   say('Starting…');
-  Module.wasmBinary = wasm;
+  // Compiled here, so that a module the browser refuses is named like any
+  // damaged file and nothing is left uncaught.
+  Module.instantiateWasm = (imports, receive) => {
+    WebAssembly.instantiate(wasm, imports).then(
+      ({ instance, module }) => receive(instance, module),
+      (e) => {
+        console.error('strandix.wasm:', e);
+        strandixFail(`strandix.wasm arrived damaged: the browser cannot compile it (${e.message}). ` +
+          SERVER_ADVICE);
+      });
+    return {};
+  };
   Module.getPreloadedPackage = () => data.buffer;
   const script = document.createElement('script');
   script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));

@@ -19,7 +19,8 @@ var Module = {
     canvas.classList.add('running');
     fitBackingStore();
   },
-  // Emscripten's notices about its GL emulation are not errors.
+  // The program's error output (a floor image it cannot read, which it
+  // draws plain) is a warning: the program runs on.
   printErr: (text) => console.warn(text),
   onAbort(what) {
     console.error('Strandix stopped:', what);
