@@ -53,7 +53,7 @@ async function staticHost(top, { hold = false } = {}) {
     close: () => new Promise((ok) => server.close(ok)),
   };
 }
-const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };
 
 // The site: the build under full/; under no-NAME/ the same without one of
 // the program's files, under short-NAME/ with it cut short, under bent-NAME/
