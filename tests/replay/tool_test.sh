@@ -24,7 +24,7 @@ for file in "$golden"/*.strx; do
         fail "$name: last line $(tail -n1 <<<"$out")"
     # Its text form and its link read back to the same recording.
     "$tool" --text "$file" >"$work/$name.txt"
-    link="http://127.0.0.1:8080/#$("$tool" --link "$file")"
+    link="index.html#$("$tool" --link "$file")"
     for form in "$work/$name.txt" "$link"; do
         "$tool" --text "$form" | cmp -s - "$work/$name.txt" || fail "$name: $form reads otherwise"
     done

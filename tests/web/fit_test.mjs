@@ -11,7 +11,7 @@ import { dirname } from 'node:path';
 import { test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
-import { project } from './probes.mjs';
+import { nodeOnScreen, runFrames } from './probes.mjs';
 
 const [buildDir, shotFile] = process.argv.slice(2);
 if (shotFile) mkdirSync(dirname(shotFile), { recursive: true });
@@ -24,16 +24,6 @@ const SCREENS = [
   ['landscape-phone', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 'touch'],
   ['short-laptop', { width: 1280, height: 600, deviceScaleFactor: 1 }, 'mouse'],
 ];
-
-async function nodeOnScreen(page, i) {
-  const p = await page.eval(`[0, 1, 2].map((a) => Module._webNodePosition(${i}, a))`);
-  return project(0, 0.01, p);
-}
-
-async function runFrames(page, n) {
-  const until = (await page.frameCount()) + n;
-  await page.waitFor(`Module._webFrameCount() >= ${until}`);
-}
 
 // Presses at `from`, moves to `to` in steps a few frames apart, holds for a
 // while and lets go; resolves with where the node was while held.

@@ -10,24 +10,12 @@ import { dirname } from 'node:path';
 import { test } from 'node:test';
 
 import { ENGINE, openPage } from './browser.mjs';
-import { project } from './probes.mjs';
+import { nodeOnScreen, runFrames } from './probes.mjs';
 
 const [buildDir, shotFile] = process.argv.slice(2);
 if (shotFile) mkdirSync(dirname(shotFile), { recursive: true });
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const START = 300;
-
-// Where node i shows in the program's window with the first view.
-async function nodeOnScreen(page, i) {
-  const p = await page.eval(`[0, 1, 2].map((a) => Module._webNodePosition(${i}, a))`);
-  return project(0, 0.01, p);
-}
-
-// Lets the program run `n` frames more.
-async function runFrames(page, n) {
-  const until = (await page.frameCount()) + n;
-  await page.waitFor(`Module._webFrameCount() >= ${until}`);
-}
 
 // A finger put down at `from` and moved to `to` in steps, a few frames
 // apart; resolves with the finger, still down.

@@ -114,3 +114,15 @@ export const FLOOR_CORNERS = [
   [-40, -20.58, 40],
   [40, -20.58, 40],
 ];
+
+// Where node i shows in the program's window with the first view.
+export async function nodeOnScreen(page, i) {
+  const p = await page.eval(`[0, 1, 2].map((a) => Module._webNodePosition(${i}, a))`);
+  return project(0, 0.01, p);
+}
+
+// Lets the program run `n` frames more.
+export async function runFrames(page, n) {
+  const until = (await page.frameCount()) + n;
+  await page.waitFor(`Module._webFrameCount() >= ${until}`);
+}
