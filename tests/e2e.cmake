@@ -22,9 +22,13 @@ if(NOT STRANDIX_SANITIZE)
 endif()
 
 # Questions about screenshots (pixels, colour classes, projections, where the
-# shadows belong) for the picture tests.
+# shadows belong) for the picture tests; the browser tests ask it for
+# projections and the light (web.cmake). The colour classes are data the
+# browser tests read too.
 add_executable(e2e_probe e2e/probe.cpp)
-target_link_libraries(e2e_probe PRIVATE strandix_sim PNG::PNG)
+target_link_libraries(e2e_probe PRIVATE strandix_sim view_projection PNG::PNG)
+target_compile_definitions(e2e_probe PRIVATE
+  COLOUR_CLASSES_FILE="${CMAKE_CURRENT_SOURCE_DIR}/support/colour_classes.txt")
 
 # Preloaded into the program: reports its frames and holds it at chosen ones.
 add_library(hold_frames SHARED e2e/hold_frames.cpp)

@@ -12,6 +12,7 @@
 #include "app/rotation.h"
 #include "app/view.h"
 #include "sim/constants.h"
+#include "view_projection.h"
 
 namespace {
 
@@ -47,24 +48,6 @@ void setCamera(double theta, double phi) {
     camera.updateEye();
 }
 
-// Window pixel (origin top left) at which a world point shows through the
-// perspective projection of the window's view, looking from the eye at the
-// origin with +Y up: what gluPerspective and gluLookAt make of a point.
-void projectToPixel(const Vec3& eye, const Vec3& p, double& px, double& py) {
-    Vec3 f = -eye;
-    f.normalize();
-    Vec3 s = cross(f, Vec3(0.0, 1.0, 0.0));
-    s.normalize();
-    Vec3 u = cross(s, f);
-    Vec3 d = p - eye;
-    double depth = dot(f, d);
-    const double halfWidth = WINDOW_WIDTH / 2.0, halfHeight = WINDOW_HEIGHT / 2.0;
-    const double aspect = double(WINDOW_WIDTH) / WINDOW_HEIGHT;
-    double focal = 1.0 / std::tan(FIELD_OF_VIEW_DEGREES / 2.0 * 3.141592653589793 / 180.0);
-    px = halfWidth + halfWidth * (dot(s, d) / depth) * focal / aspect;
-    py = halfHeight - halfHeight * (dot(u, d) / depth) * focal;
-}
-
 TEST(MouseRay, CursorPointShowsUnderTheCursorForAnyCamera) {
     const double cameras[][2] = {{0.0, 0.01}, {0.7, 1.2}, {-2.0, 2.5}, {5.0, 3.14}, {9.0, 0.4}};
     const int cursors[][2] = {{VIEW_CENTRE_X, VIEW_CENTRE_Y},
@@ -84,10 +67,9 @@ TEST(MouseRay, CursorPointShowsUnderTheCursorForAnyCamera) {
             Vec3 view = -camera.eye;
             view.normalize();
             EXPECT_NEAR(dot(ray, view), ORBIT_RADIUS, 1e-9);
-            double px, py;
-            projectToPixel(camera.eye, point, px, py);
-            EXPECT_NEAR(px, m[0], 1e-6) << c[0] << " " << c[1];
-            EXPECT_NEAR(py, m[1], 1e-6) << c[0] << " " << c[1];
+            const ViewPixel shown = viewPixel(camera.theta, camera.phi, point);
+            EXPECT_NEAR(shown.x, m[0], 1e-6) << c[0] << " " << c[1];
+            EXPECT_NEAR(shown.y, m[1], 1e-6) << c[0] << " " << c[1];
             if (m[0] == VIEW_CENTRE_X && m[1] == VIEW_CENTRE_Y) {
                 EXPECT_NEAR(point.x, 0.0, 1e-12);
                 EXPECT_NEAR(point.y, 0.0, 1e-12);
@@ -252,11 +234,10 @@ void displayPass() {
 
 // Hovers where the end node shows; true when that picks it.
 bool hoverEnd(int end) {
-    double px, py;
-    projectToPixel(camera.eye, scene.positions[end], px, py);
-    if (!(std::fabs(px) < 32767.0 && std::fabs(py) < 32767.0))
+    const ViewPixel shown = viewPixel(camera.theta, camera.phi, scene.positions[end]);
+    if (!(std::fabs(shown.x) < 32767.0 && std::fabs(shown.y) < 32767.0))
         return false;
-    onPassiveMotion(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    onPassiveMotion(static_cast<int>(std::lround(shown.x)), static_cast<int>(std::lround(shown.y)));
     displayPass();
     return scene.pickedIndex == end;
 }

@@ -1,13 +1,17 @@
 // Reads the end-to-end screenshots and answers questions about them, and
-// projects world points to window pixels for a camera. The projection is
-// written out here from the view's definition (camera on a sphere looking at
-// the origin, +Y up, a perspective of the window's shape), not taken from the
-// program, so that the tests check the program against it; only the numbers
-// (window size, field of view, camera radius) come from the program's headers.
-// So are the light's circle and the shadow's projection; the rope they are
-// applied to is the simulation's own, run to the frame the picture shows.
+// projects world points to window pixels for a camera (view_projection.h,
+// written from the view's definition, not taken from the program, so that
+// the tests check the program against it). So are the light's circle and the
+// shadow's projection written out here; the rope they are applied to is the
+// simulation's own, run to the frame the picture shows. The browser tests
+// ask it for projections, the eye, the light and the shadows' plane, so that
+// both kinds of test check against the same definitions.
 //
-//   probe project THETA PHI X Y Z          -> "PX PY" (pixels from the top left)
+//   probe project THETA PHI X Y Z [X Y Z ...] -> "PX PY" a line per point
+//                                             (pixels from the top left)
+//   probe eye THETA PHI                    -> "X Y Z": where the camera is
+//   probe light FRAME                      -> "X Y Z": the light at a frame
+//   probe shadowplane                      -> "Y": the plane the shadows lie on
 //   probe pixel FILE X Y                   -> "R G B"
 //   probe pixels FILE X,Y [X,Y ...]        -> "R G B" a line, in the order asked
 //   probe count FILE CLASS X0 Y0 X1 Y1     -> "N CX CY DARKEST BRIGHTEST" over the
@@ -19,23 +23,27 @@
 //   probe shadow THETA PHI A FA B FB       -> the shadows of two pictures held at
 //                                             frames FA < FB against where the
 //                                             light puts them (see shadow())
-// CLASS: clear, red, green, blue, tube.
+// CLASS: a class of tests/support/colour_classes.txt (clear, red, green, blue,
+// tube).
 #include <png.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/orbit_camera.h"
 #include "app/view.h"
 #include "sim/constants.h"
 #include "sim/rope_scene.h"
 #include "sim/step.h"
+#include "view_projection.h"
 
 namespace {
 
@@ -62,77 +70,106 @@ bool near(int v, int want, int tol) {
     return std::abs(v - want) <= tol;
 }
 
-// Colour classes of the picture. Blended dots keep their hue whatever lies
-// under them; the lit tube keeps fixed channel differences (its emission and
-// ambient terms differ per channel, its diffuse term is grey).
-bool isClass(const std::string& cls, const unsigned char* p) {
-    int r = p[0], g = p[1], b = p[2];
-    if (cls == "clear")
-        return near(r, 242, 3) && near(g, 254, 3) && near(b, 255, 3);
-    if (cls == "red")
-        return r >= g + 60 && r >= b + 60;
-    if (cls == "green")
-        return g >= r + 60 && g >= b + 60;
-    if (cls == "blue")
-        return b >= r + 40 && b >= g + 40;
-    if (cls == "tube")
-        return r - g >= 20 && r - g <= 42 && g - b >= 26 && g - b <= 48 && r >= 150;
-    std::fprintf(stderr, "unknown class %s\n", cls.c_str());
+// A colour class: the pixels for which every row's bound holds,
+// low <= r * red + g * green + b * blue <= high.
+struct Bound {
+    int r, g, b, low, high;
+};
+struct ColourClass {
+    std::string name;
+    std::vector<Bound> rows;
+};
+
+[[noreturn]] void badClasses(int line, const char* why) {
+    std::fprintf(stderr, "%s:%d: %s\n", COLOUR_CLASSES_FILE, line, why);
     std::exit(2);
 }
 
-struct V {
-    double x, y, z;
-};
-V sub(V a, V b) {
-    return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-double dotv(V a, V b) {
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-V crossv(V a, V b) {
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-V unit(V a) {
-    double l = std::sqrt(dotv(a, a));
-    return {a.x / l, a.y / l, a.z / l};
+// A bound of a row: a whole number, or "-" for none.
+int readBound(std::istringstream& in, int none, int line) {
+    std::string word;
+    if (!(in >> word))
+        badClasses(line, "a row needs CLASS R G B LOW HIGH");
+    if (word == "-")
+        return none;
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (*end != '\0' || v < -100000 || v > 100000)
+        badClasses(line, "a bound is a whole number or -");
+    return int(v);
 }
 
-struct Pixel {
-    double x, y;
-};
-
-// Window pixel (from the top left) where the camera at THETA, PHI sees p.
-Pixel screenPoint(double theta, double phi, V p) {
-    const double r = ORBIT_RADIUS;
-    V eye{r * std::sin(phi) * std::sin(theta), r * std::cos(phi),
-          r * std::sin(phi) * std::cos(theta)};
-    V f = unit(sub({0, 0, 0}, eye));
-    V s = unit(crossv(f, {0, 1, 0}));
-    V u = crossv(s, f);
-    V d = sub(p, eye);
-    double depth = dotv(f, d);
-    const double halfWidth = WINDOW_WIDTH / 2.0, halfHeight = WINDOW_HEIGHT / 2.0;
-    const double aspect = double(WINDOW_WIDTH) / WINDOW_HEIGHT;
-    double focal = 1.0 / std::tan(FIELD_OF_VIEW_DEGREES / 2.0 * 3.141592653589793 / 180.0);
-    return {halfWidth + halfWidth * dotv(s, d) / depth * focal / aspect,
-            halfHeight - halfHeight * dotv(u, d) / depth * focal};
+std::vector<ColourClass> readColourClasses() {
+    std::ifstream file(COLOUR_CLASSES_FILE);
+    if (!file)
+        badClasses(0, "cannot read");
+    std::vector<ColourClass> classes;
+    std::string text;
+    for (int line = 1; std::getline(file, text); ++line) {
+        std::istringstream in(text);
+        std::string name;
+        if (!(in >> name) || name[0] == '#')
+            continue;
+        Bound row{};
+        if (!(in >> row.r >> row.g >> row.b))
+            badClasses(line, "a row needs CLASS R G B LOW HIGH");
+        row.low = readBound(in, INT_MIN, line);
+        row.high = readBound(in, INT_MAX, line);
+        std::string more;
+        if (in >> more)
+            badClasses(line, "more than CLASS R G B LOW HIGH");
+        auto known = std::find_if(classes.begin(), classes.end(),
+                                  [&](const ColourClass& c) { return c.name == name; });
+        if (known == classes.end())
+            known = classes.insert(classes.end(), ColourClass{name, {}});
+        known->rows.push_back(row);
+    }
+    return classes;
 }
 
-int project(double theta, double phi, V p) {
-    const Pixel px = screenPoint(theta, phi, p);
-    std::printf("%.2f %.2f\n", px.x, px.y);
+const ColourClass& colourClass(const std::string& name) {
+    static const std::vector<ColourClass> classes = readColourClasses();
+    for (const ColourClass& c : classes)
+        if (c.name == name)
+            return c;
+    std::fprintf(stderr, "unknown class %s\n", name.c_str());
+    std::exit(2);
+}
+
+bool inClass(const ColourClass& cls, const unsigned char* p) {
+    for (const Bound& row : cls.rows) {
+        const int v = row.r * p[0] + row.g * p[1] + row.b * p[2];
+        if (v < row.low || v > row.high)
+            return false;
+    }
+    return true;
+}
+
+using Pixel = ViewPixel;
+
+// One line a point, from the triples of numbers in args.
+int project(double theta, double phi, char** args, int n) {
+    if (n == 0 || n % 3 != 0) {
+        std::fprintf(stderr, "project: X Y Z for each point\n");
+        return 2;
+    }
+    for (int i = 0; i < n; i += 3) {
+        const Pixel px = viewPixel(
+            theta, phi, Vec3(std::atof(args[i]), std::atof(args[i + 1]), std::atof(args[i + 2])));
+        std::printf("%.6f %.6f\n", px.x, px.y);
+    }
     return 0;
 }
 
-int count(const Image& img, const std::string& cls, int x0, int y0, int x1, int y1) {
+int count(const Image& img, const std::string& name, int x0, int y0, int x1, int y1) {
+    const ColourClass& cls = colourClass(name);
     long n = 0;
     double sx = 0, sy = 0;
     int darkest = 765, brightest = 0;
     for (int y = std::max(y0, 0); y < std::min(y1, img.height); ++y)
         for (int x = std::max(x0, 0); x < std::min(x1, img.width); ++x) {
             const unsigned char* p = img.at(x, y);
-            if (!isClass(cls, p))
+            if (!inClass(cls, p))
                 continue;
             ++n;
             sx += x;
@@ -150,11 +187,12 @@ int count(const Image& img, const std::string& cls, int x0, int y0, int x1, int 
 
 // Length of the run of tube pixels through (x, y) along (dx, dy), and its middle.
 int run(const Image& img, int x, int y, int dx, int dy, double& mx, double& my) {
+    const ColourClass& cls = colourClass("tube");
     int a = 0, b = 0;
     auto tube = [&](int k) {
         int px = x + k * dx, py = y + k * dy;
         return px >= 0 && py >= 0 && px < img.width && py < img.height &&
-               isClass("tube", img.at(px, py));
+               inClass(cls, img.at(px, py));
     };
     while (tube(-a - 1))
         ++a;
@@ -166,11 +204,12 @@ int run(const Image& img, int x, int y, int dx, int dy, double& mx, double& my) 
 }
 
 int tubePoint(const Image& img, int cx, int cy) {
+    const ColourClass& tube = colourClass("tube");
     long best = -1;
     int bx = 0, by = 0;
     for (int y = 0; y < img.height; ++y)
         for (int x = 0; x < img.width; ++x) {
-            if (!isClass("tube", img.at(x, y)))
+            if (!inClass(tube, img.at(x, y)))
                 continue;
             long d = long(x - cx) * (x - cx) + long(y - cy) * (y - cy);
             if (best < 0 || d < best) {
@@ -298,39 +337,41 @@ Mask inverted(const Mask& m) {
 
 // The light at a frame, written out from its circle: radius 100 around
 // (20, 50) at height 30, 0.01 radian a frame, in single precision as GL gets it.
-V lightAt(int frame) {
+Vec3 lightAt(int frame) {
     return {double(float(100.0 * std::cos(0.01 * frame) + 20.0)), 30.0,
             double(float(100.0 * std::sin(0.01 * frame) + 50.0))};
 }
 
+// The plane the shadows are drawn on, a little below the drawn floor.
+constexpr double SHADOW_PLANE_Y = FLOOR_Y - NODE_RADIUS - 0.1;
+
 // Point of the ring of `sides` sides around node k at position i.
-V ringPoint(const RopeScene& scene, int k, int i, int sides) {
+Vec3 ringPoint(const RopeScene& scene, int k, int i, int sides) {
     const double theta = i * 2.0 * 3.141592653589793 / sides;
-    const Vec3 p = scene.positions[k] + NODE_RADIUS * std::cos(theta) * scene.binormals[k] +
-                   NODE_RADIUS * std::sin(theta) * scene.normals[k];
-    return {p.x, p.y, p.z};
+    return scene.positions[k] + NODE_RADIUS * std::cos(theta) * scene.binormals[k] +
+           NODE_RADIUS * std::sin(theta) * scene.normals[k];
 }
 
 // Where the scene's shadow must fall on the screen: each tube segment's
-// six-sided rings projected from the light onto the shadow plane, 0.1 below
-// the drawn floor; and what the rope itself covers (tube, end lines, markers).
-void expectedMasks(const RopeScene& scene, V light, double theta, double phi, Mask& shadow,
+// six-sided rings projected from the light onto the shadow plane; and what
+// the rope itself covers (tube, end lines, markers).
+void expectedMasks(const RopeScene& scene, Vec3 light, double theta, double phi, Mask& shadow,
                    Mask& rope) {
-    const double shadowY = FLOOR_Y - NODE_RADIUS - 0.1;
+    const double shadowY = SHADOW_PLANE_Y;
     for (int a = 1; a < NODE_COUNT - 2; ++a) {
         std::vector<Pixel> cast, tube;
         for (int k = a; k <= a + 1; ++k) {
             for (int i = 0; i < 6; ++i) {
-                const V q = ringPoint(scene, k, i, 6);
-                const V v = sub(q, light);
+                const Vec3 q = ringPoint(scene, k, i, 6);
+                const Vec3 v = q - light;
                 if (v.y >= 0)
                     continue;
                 const double t = (light.y - shadowY) / -v.y;
                 cast.push_back(
-                    screenPoint(theta, phi, {light.x + t * v.x, shadowY, light.z + t * v.z}));
+                    viewPixel(theta, phi, {light.x + t * v.x, shadowY, light.z + t * v.z}));
             }
             for (int i = 0; i < 10; ++i)
-                tube.push_back(screenPoint(theta, phi, ringPoint(scene, k, i, 10)));
+                tube.push_back(viewPixel(theta, phi, ringPoint(scene, k, i, 10)));
         }
         fillHull(shadow, cast);
         fillHull(rope, tube);
@@ -339,7 +380,7 @@ void expectedMasks(const RopeScene& scene, V light, double theta, double phi, Ma
         std::vector<Pixel> line;
         for (int k : {from, to}) {
             const Vec3& p = scene.positions[k];
-            const Pixel c = screenPoint(theta, phi, {p.x, p.y, p.z});
+            const Pixel c = viewPixel(theta, phi, p);
             for (int i = 0; i < 8; ++i)
                 line.push_back(
                     {c.x + 4 * std::cos(i * 0.785398), c.y + 4 * std::sin(i * 0.785398)});
@@ -428,9 +469,22 @@ int main(int argc, char** argv) {
     if (argc < 2)
         return usage();
     std::string cmd = argv[1];
-    if (cmd == "project" && argc == 7)
-        return project(std::atof(argv[2]), std::atof(argv[3]),
-                       {std::atof(argv[4]), std::atof(argv[5]), std::atof(argv[6])});
+    if (cmd == "project" && argc >= 4)
+        return project(std::atof(argv[2]), std::atof(argv[3]), argv + 4, argc - 4);
+    if (cmd == "eye" && argc == 4) {
+        const Vec3 e = viewEye(std::atof(argv[2]), std::atof(argv[3]));
+        std::printf("%.17g %.17g %.17g\n", e.x, e.y, e.z);
+        return 0;
+    }
+    if (cmd == "light" && argc == 3) {
+        const Vec3 l = lightAt(std::atoi(argv[2]));
+        std::printf("%.17g %.17g %.17g\n", l.x, l.y, l.z);
+        return 0;
+    }
+    if (cmd == "shadowplane" && argc == 2) {
+        std::printf("%.17g\n", SHADOW_PLANE_Y);
+        return 0;
+    }
     if (cmd == "pixel" && argc == 5) {
         Image img = load(argv[2]);
         const unsigned char* p = img.at(std::atoi(argv[3]), std::atoi(argv[4]));
