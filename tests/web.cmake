@@ -20,7 +20,7 @@ if(STRANDIX_WEB_BUILD)
       add_test(NAME web_${name}_${engine}
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD})
-      strandix_tests(QUIET 60 TESTS web_${name}_${engine})
+      strandix_tests(QUIET 60 NEEDS e2e_probe TESTS web_${name}_${engine})
     endforeach()
     # A phone, short screens and a dense screen; their screenshots stay in
     # web-shots/.
@@ -29,7 +29,7 @@ if(STRANDIX_WEB_BUILD)
         COMMAND ${NODE_TEST}
           ${CMAKE_CURRENT_SOURCE_DIR}/web/${name}_test.mjs ${STRANDIX_WEB_BUILD}
           ${CMAKE_BINARY_DIR}/web-shots/${name}-${engine}.png)
-      strandix_tests(QUIET 60 TESTS web_${name}_${engine})
+      strandix_tests(QUIET 60 NEEDS e2e_probe TESTS web_${name}_${engine})
     endforeach()
 
     # The page's session: pause, step, restart and the overlay; every golden
@@ -47,8 +47,10 @@ if(STRANDIX_WEB_BUILD)
 
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
     list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")
-    set_tests_properties(${engine_tests} PROPERTIES
-      LABELS "web;${engine}" ENVIRONMENT STRANDIX_BROWSER=${engine})
+    # The picture checks ask the desktop tests' probe where the view puts a
+    # point (tests/web/probes.mjs).
+    set_tests_properties(${engine_tests} PROPERTIES LABELS "web;${engine}"
+      ENVIRONMENT "STRANDIX_BROWSER=${engine};STRANDIX_PROBE=$<TARGET_FILE:e2e_probe>")
   endforeach()
 
   # The desktop program held at the same frame (hold_frames, e2e.cmake).

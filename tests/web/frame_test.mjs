@@ -7,8 +7,8 @@ import { test } from 'node:test';
 
 import { openPage } from './browser.mjs';
 import { drawCalls } from './draw_calls.mjs';
-import { around, pixel } from './probes.mjs';
-import { acrossSection, lightAt, nodePositions, shadowSections, tubeSections } from './rope_outline.mjs';
+import { around, lightAt, pixel } from './probes.mjs';
+import { acrossSection, nodePositions, shadowSections, tubeSections } from './rope_outline.mjs';
 
 const buildDir = process.argv[2];
 const FRAMES = 150;

@@ -1,21 +1,48 @@
 // Questions about screenshots of the page's canvas ({width, height, rgb}),
-// and where a world point shows on it. The projection is written out from
-// the view's definition (camera on a sphere of radius 80 looking at the
-// origin, +Y up, 45-degree 4/3 perspective, 800 x 600), not taken from the
-// program, so that the tests check the program against it.
+// and where a world point shows on it. The colour classes are the desktop
+// picture tests' (tests/support/colour_classes.txt); the projection, written
+// from the view's definition rather than taken from the program, is theirs
+// too: the native probe (e2e_probe, STRANDIX_PROBE) computes it.
+import { execFileSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
+
+import { CALL_SECONDS } from './browser.mjs';
 
 const near = (v, want, tol) => Math.abs(v - want) <= tol;
 
-// Colour classes, as the desktop picture tests define them. Blended dots keep
-// their hue whatever lies under them; the lit tube keeps fixed channel
-// differences (its emission and ambient terms differ per channel).
-const CLASSES = {
-  clear: (r, g, b) => near(r, 242, 3) && near(g, 254, 3) && near(b, 255, 3),
-  red: (r, g, b) => r >= g + 60 && r >= b + 60,
-  green: (r, g, b) => g >= r + 60 && g >= b + 60,
-  blue: (r, g, b) => b >= r + 40 && b >= g + 40,
-  tube: (r, g, b) => r - g >= 20 && r - g <= 42 && g - b >= 26 && g - b <= 48 && r >= 150,
-};
+// Each class: the rows [R, G, B, LOW, HIGH] that must all hold,
+// LOW <= R * r + G * g + B * b <= HIGH.
+function readClasses() {
+  const text = readFileSync(new URL('../support/colour_classes.txt', import.meta.url), 'utf8');
+  const rows = {};
+  for (const line of text.split('\n')) {
+    const words = line.trim().split(/\s+/);
+    if (words[0] === '' || words[0].startsWith('#')) continue;
+    const bound = (w, none) => (w === '-' ? none : Number(w));
+    const row = [...words.slice(1, 4).map(Number), bound(words[4], -Infinity), bound(words[5], Infinity)];
+    if (words.length !== 6 || row.some(Number.isNaN)) throw new Error(`colour_classes.txt: bad row: ${line}`);
+    (rows[words[0]] ??= []).push(row);
+  }
+  return Object.fromEntries(
+    Object.entries(rows).map(([name, bounds]) => [
+      name,
+      (r, g, b) =>
+        bounds.every(([cr, cg, cb, low, high]) => {
+          const v = cr * r + cg * g + cb * b;
+          return v >= low && v <= high;
+        }),
+    ]),
+  );
+}
+const CLASSES = readClasses();
+
+// The native probe's answer, a line of numbers a line.
+function probe(...args) {
+  const tool = process.env.STRANDIX_PROBE;
+  if (!tool) throw new Error('STRANDIX_PROBE names no probe (the e2e_probe tool, set by tests/web.cmake)');
+  const out = execFileSync(tool, args.map(String), { encoding: 'utf8', timeout: CALL_SECONDS * 1000 });
+  return out.trim().split('\n').map((line) => line.split(' ').map(Number));
+}
 
 export function pixel(img, x, y) {
   const i = (y * img.width + x) * 3;
@@ -26,6 +53,7 @@ export function pixel(img, x, y) {
 // brightest (sum of channels).
 export function count(img, cls, x0, y0, x1, y1) {
   const test = CLASSES[cls];
+  if (!test) throw new Error(`no colour class ${cls}`);
   let n = 0;
   let sx = 0;
   let sy = 0;
@@ -88,19 +116,27 @@ export function tubePoints(img, x, y, howMany = 5) {
   return points;
 }
 
-export function project(theta, phi, [x, y, z]) {
-  const eye = [80 * Math.sin(phi) * Math.sin(theta), 80 * Math.cos(phi), 80 * Math.sin(phi) * Math.cos(theta)];
-  const sub = (a, b) => a.map((v, i) => v - b[i]);
-  const dot = (a, b) => a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-  const cross = (a, b) => [a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]];
-  const unit = (a) => a.map((v) => v / Math.sqrt(dot(a, a)));
-  const f = unit(sub([0, 0, 0], eye));
-  const s = unit(cross(f, [0, 1, 0]));
-  const u = cross(s, f);
-  const d = sub([x, y, z], eye);
-  const depth = dot(f, d);
-  const focal = 1 / Math.tan((22.5 * Math.PI) / 180);
-  return [400 + (((400 * dot(s, d)) / depth) * focal) / (4 / 3), 300 - ((300 * dot(u, d)) / depth) * focal];
+// Window pixels [x, y] (from the top left) where the camera at theta, phi
+// shows each world point [x, y, z]: one call of the probe for them all.
+export function projectAll(theta, phi, points) {
+  return probe('project', theta, phi, ...points.flat());
+}
+
+export function project(theta, phi, point) {
+  return projectAll(theta, phi, [point])[0];
+}
+
+// Where the camera at theta, phi is.
+export function eyeAt(theta, phi) {
+  return probe('eye', theta, phi)[0];
+}
+
+// The light during frame `frame`, and the plane the shadows lie on.
+export function lightAt(frame) {
+  return probe('light', frame)[0];
+}
+export function shadowPlaneY() {
+  return probe('shadowplane')[0][0];
 }
 
 // The anchors of the two end nodes and the corners of the drawn floor.
