@@ -5,6 +5,7 @@
 #include <GL/freeglut_std.h>
 #include <emscripten.h>
 
+#include "replay/replay.h"
 #include "web/page_hooks.h"
 #include "web/session.h"
 
@@ -18,34 +19,44 @@ void (*programIdle)() = nullptr;
 
 // One animation frame: the display pass, then one simulation frame, which
 // asks for the next display. The desktop main loop alternates them the same
-// way, with input handled before each display pass. A replay may ask for
-// several such frames per animation frame; a hold stops them, and so does
-// the page's session (paused, or replaying a link without drawing).
+// way, with input handled before each display pass. A hold stops them, and
+// so does the page's session (paused, or replaying a link without drawing).
 void frame() {
-    for (int k = 0; k < webFramesPerAnimationFrame(); ++k) {
-        if (webHolding()) {
-            if (webShowHeldFrame())
-                programDisplay();
-            glutPostRedisplay();
-            return;
-        }
-        if (!webSessionWantsFrame(programDisplay)) {
-            glutPostRedisplay();
-            return;
-        }
-        webSessionBeforeFrame();
-        const double start = emscripten_get_now();
-        programDisplay();
-        const double drawn = emscripten_get_now();
-        programIdle();
-        webSessionTimed(drawn - start, emscripten_get_now() - drawn);
-        webSessionAfterFrame();
+    if (webHolding()) {
+        if (webShowHeldFrame())
+            programDisplay();
+        glutPostRedisplay();
+        return;
     }
+    if (!webSessionWantsFrame(programDisplay)) {
+        glutPostRedisplay();
+        return;
+    }
+    webSessionBeforeFrame();
+    const double start = emscripten_get_now();
+    programDisplay();
+    const double drawn = emscripten_get_now();
+    programIdle();
+    webSessionTimed(drawn - start, emscripten_get_now() - drawn);
+    webSessionAfterFrame();
 }
 
 } // namespace
 
 extern "C" {
+
+// Runs `frames` frames at once, each with the display pass's pick step in
+// place of the display pass: the same rope as drawn frames (a link's replay
+// relies on it), without their drawing. The browser tests start from a
+// settled rope so (?from=N).
+EMSCRIPTEN_KEEPALIVE void webRunFramesUndrawn(int frames) {
+    for (int k = 0; k < frames; ++k) {
+        webSessionBeforeFrame();
+        replayDisplayLogic();
+        programIdle();
+        webSessionAfterFrame();
+    }
+}
 
 void webDisplayFunc(void (*callback)(void)) {
     // The GL context exists now: so does everything the browser layer reads.

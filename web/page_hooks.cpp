@@ -11,16 +11,11 @@ namespace {
 
 int holdFrame = -1;
 bool showHeld = false;
-int framesPerAnimationFrame = 1;
 
 } // namespace
 
 bool webHolding() {
     return holdFrame >= 0 && frameCount >= holdFrame;
-}
-
-int webFramesPerAnimationFrame() {
-    return framesPerAnimationFrame;
 }
 
 bool webShowHeldFrame() {
@@ -38,13 +33,6 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void webHoldAtFrame(int frame, int show) {
     holdFrame = frame;
     showHeld = show != 0;
-}
-
-// Frames (display pass, then simulation frame) run in one animation frame
-// of the browser, 1 by default; up to the hold frame in any case. Replays of
-// long sessions use more, so that they are not bound to 60 a second.
-EMSCRIPTEN_KEEPALIVE void webSetFramesPerAnimationFrame(int frames) {
-    framesPerAnimationFrame = frames < 1 ? 1 : frames;
 }
 
 EMSCRIPTEN_KEEPALIVE int webFrameCount() {

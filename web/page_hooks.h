@@ -12,6 +12,3 @@ bool webHolding();
 // then runs one display pass, so the canvas shows the state after that frame.
 bool webShowHeldFrame();
 
-// How many frames one animation frame of the browser runs (the page may ask
-// for more than one when it replays a long session).
-int webFramesPerAnimationFrame();

@@ -23,7 +23,7 @@ async function showNextFrames(page) {
 }
 
 test('dense screen', async (t) => {
-  const page = await openPage(buildDir, `?frames=${START}`, { viewport: { ...DESKTOP, deviceScaleFactor: 2 } });
+  const page = await openPage(buildDir, `?from=${START}&frames=${START}`, { viewport: { ...DESKTOP, deviceScaleFactor: 2 } });
   t.after(() => page.close());
   await page.waitForFrame(START);
 

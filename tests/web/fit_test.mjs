@@ -56,7 +56,7 @@ test('short screens', async (t) => {
 
   for (const [name, viewport, input] of SCREENS) {
     await t.test(`${name} (${viewport.width} x ${viewport.height}): all of it shows, 4:3, as large as it fits, exact picking`, async () => {
-      const page = await browser.open(`?frames=${START}`, { viewport });
+      const page = await browser.open(`?from=${START}&frames=${START}`, { viewport });
       try {
         await page.waitForFrame(START);
         const m = await page.eval(`({

@@ -22,7 +22,7 @@ const isLitFloor = (p) => p[0] + p[1] + p[2] >= 400 && !isTube(p);
 const onCanvas = (img, [x, y]) => x >= 0 && y >= 0 && x < img.width && y < img.height;
 
 test('the frame', async (t) => {
-  const page = await openPage(buildDir, `?frames=${FRAMES}`);
+  const page = await openPage(buildDir, `?from=${FRAMES}&frames=${FRAMES}`);
   t.after(() => page.close());
   await page.waitForFrame(FRAMES);
   const positions = await nodePositions(page);

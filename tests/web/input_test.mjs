@@ -11,8 +11,9 @@ import { ANCHORS, around, project, tubePoints } from './probes.mjs';
 const buildDir = process.argv[2];
 
 test('mouse input', async (t) => {
-  // The rope hangs nearly still after 300 frames; it runs on from there.
-  const page = await openPage(buildDir, '?frames=300');
+  // The rope hangs nearly still after 300 frames (run undrawn); it runs on
+  // from there.
+  const page = await openPage(buildDir, '?from=300&frames=300');
   t.after(() => page.close());
   await page.waitForFrame(300);
   await page.holdAtFrame(-1);

@@ -5,15 +5,16 @@
 import { strict as assert } from 'node:assert';
 import { test } from 'node:test';
 
-import { openPage } from './browser.mjs';
+import { startBrowser } from './browser.mjs';
 import { ANCHORS, FLOOR_CORNERS, around, count, halved, pixel, project } from './probes.mjs';
 
 const buildDir = process.argv[2];
 const FRAMES = 150;
 
 test('page, picture and console', async (t) => {
-  const page = await openPage(buildDir, `?frames=${FRAMES}`);
-  t.after(() => page.close());
+  const browser = await startBrowser(buildDir);
+  t.after(() => browser.close());
+  const page = await browser.open(`?frames=${FRAMES}`);
   await page.waitForFrame(FRAMES);
 
   await t.test('page of its own: title, 800 x 600 canvas, controls hint', async () => {
@@ -85,5 +86,17 @@ test('page, picture and console', async (t) => {
 
   await t.test('no console message, not even the GL emulation\'s notices', () => {
     assert.deepEqual(page.console, []);
+  });
+
+  // The other browser tests start from frames run undrawn (?from=N).
+  await t.test('frames run undrawn leave the rope that drawn frames leave', async () => {
+    const undrawn = await browser.open(`?from=${FRAMES + 40}&frames=${FRAMES + 40}`);
+    try {
+      await undrawn.waitForFrame(FRAMES + 40);
+      assert.equal(await undrawn.stateHash(), await page.stateHash());
+      assert.deepEqual(undrawn.console, []);
+    } finally {
+      await undrawn.close();
+    }
   });
 });

@@ -32,7 +32,7 @@ async function fingerDrag(page, from, to, steps = 6) {
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
 
 test('phone', async (t) => {
-  const page = await openPage(buildDir, `?frames=${START}`, { viewport: PHONE });
+  const page = await openPage(buildDir, `?from=${START}&frames=${START}`, { viewport: PHONE });
   t.after(() => page.close());
   // A check that fails with a finger down leaves none for the next.
   t.afterEach(() => page.release());

@@ -1,8 +1,11 @@
 'use strict';
 // Emscripten's Module: what the program's generated strandix.js reads as it
 // starts, and how the page hears that it runs or stops.
-// ?frames=N stops the program after N frames, showing the last one.
-const hold = new URLSearchParams(location.search).get('frames');
+// ?frames=N stops the program after N frames, showing the last one;
+// ?from=N runs the first N frames at once without drawing them.
+const query = new URLSearchParams(location.search);
+const hold = query.get('frames');
+const from = query.get('from');
 var Module = {
   canvas: canvas,
   onRuntimeInitialized() {
@@ -14,6 +17,7 @@ var Module = {
       Module._webHoldAtFrame(0, 0);
       return;
     }
+    if (from !== null) Module._webRunFramesUndrawn(parseInt(from, 10));
     pageState.running = true;
     statusBox.hidden = true;
     canvas.classList.add('running');
