@@ -27,8 +27,14 @@ target_link_libraries(print_state_hashes PRIVATE golden_sessions)
 if(NOT STRANDIX_SANITIZE)
   add_emulated_cpu_test(golden_tests_on_Haswell Haswell AVX2 golden_tests
     --gtest_filter=*ProgramPath*/interior_drag:*ProgramPath*/end_drags)
-  add_emulated_cpu_test(golden_tests_on_Nehalem Nehalem portable golden_tests
-    --gtest_filter=*ProgramPath*)
   strandix_tests(QUIET 30 TESTS golden_tests_on_Haswell)
-  strandix_tests(QUIET 60 TESTS golden_tests_on_Nehalem)
+  # Nehalem's sessions in three shards of about 17 s each (gtest deals the
+  # sessions out in turn), so that none holds up the end of the run.
+  foreach(shard 0 1 2)
+    add_emulated_cpu_test(golden_tests_on_Nehalem_${shard} Nehalem portable golden_tests
+      --gtest_filter=*ProgramPath*)
+    set_property(TEST golden_tests_on_Nehalem_${shard} APPEND PROPERTY ENVIRONMENT
+      GTEST_TOTAL_SHARDS=3 GTEST_SHARD_INDEX=${shard})
+    strandix_tests(QUIET 20 TESTS golden_tests_on_Nehalem_${shard})
+  endforeach()
 endif()
