@@ -11,6 +11,9 @@ target_link_libraries(trig_oracle PUBLIC strandix_trig PkgConfig::MPFR)
 
 add_executable(trig_tests trig_test.cpp)
 target_link_libraries(trig_tests PRIVATE trig_oracle GTest::gtest_main)
+if(STRANDIX_SANITIZE)
+  target_compile_definitions(trig_tests PRIVATE TRIG_SWEEP_DIVISOR=10)
+endif()
 strandix_gtests(trig_tests QUIET 3 QUICK LABELS trig)
 
 # Writes trig/trig_tables.h (make_trig_tables > trig/trig_tables.h).

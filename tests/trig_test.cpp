@@ -19,10 +19,17 @@
 
 namespace {
 
+// The sanitizer build runs a tenth of each sweep below: it looks for memory
+// and undefined-behaviour faults, which every range and path shows as well
+// on fewer arguments; the optimised build checks the rounding on them all.
+#ifndef TRIG_SWEEP_DIVISOR
+#define TRIG_SWEEP_DIVISOR 1
+#endif
+
 // A fault that misrounds one argument in a thousand anywhere in a range
 // fails this with near certainty (1 - e^-40); rarer misroundings near
 // rounding midpoints are the midpoint test's to find.
-constexpr int ARGUMENTS_PER_RANGE = 40000;
+constexpr int ARGUMENTS_PER_RANGE = 40000 / TRIG_SWEEP_DIVISOR;
 
 // Every function, and sincos, gives MPFR's bits on random arguments; the
 // counts of arguments the fast path hands to the plain one are printed.
@@ -78,7 +85,7 @@ TEST(Trigonometry, PlainPathMatchesMpfr) {
 // every one of them to the plain path, which must round them right. Drop or
 // narrow the rounding test and this fails.
 TEST(Trigonometry, ArgumentsNearRoundingMidpointsTakeThePlainPathAndMatchMpfr) {
-    const std::vector<TrigCase> found = nearMidpointCases(60000);
+    const std::vector<TrigCase> found = nearMidpointCases(60000 / TRIG_SWEEP_DIVISOR);
     for (const auto& [f, x] : found) {
         double fastResult;
         EXPECT_FALSE(trigFastPath(f, x, fastResult))
@@ -152,7 +159,7 @@ TEST(Trigonometry, FastPathErrorStaysWellInsideItsBound) {
     mpfr_inits2(200, exact, got, static_cast<mpfr_ptr>(nullptr));
     double worst[3] = {0, 0, 0};
     for (const Range& range : ranges())
-        for (int k = 0; k < 40000; ++k) {
+        for (int k = 0; k < 40000 / TRIG_SWEEP_DIVISOR; ++k) {
             const double x = range.draw(g);
             mpfr_set_d(a, x, MPFR_RNDN);
             for (int f = 0; f < 3; ++f) {
