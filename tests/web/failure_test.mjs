@@ -12,7 +12,7 @@ import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
 import { pixel } from './probes.mjs';
@@ -109,12 +109,14 @@ async function assertFailed(page, message) {
   assert.notEqual(await page.eval('getComputedStyle(canvas).cursor'), 'none');
 }
 
+// One browser for both tests.
+const browser = await startBrowser(buildDir);
+after(() => browser.close());
+
 test('failures in words', async (t) => {
   const top = site();
   const host = await staticHost(top);
-  const browser = await startBrowser(buildDir);
   t.after(async () => {
-    await browser.close();
     await host.close();
     rmSync(top, { recursive: true, force: true });
   });
@@ -225,10 +227,8 @@ test('progress while the files come', async (t) => {
   // A host that sends the first half of strandix.wasm, then the rest once
   // the test has seen the progress.
   const host = await staticHost(buildDir, { hold: true });
-  const browser = await startBrowser(buildDir);
   t.after(async () => {
     host.release();
-    await browser.close();
     await host.close();
   });
   const page = await browser.open(host.url, { ready: false });
