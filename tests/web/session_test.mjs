@@ -3,7 +3,7 @@
 // restart gives the start state (its hash, and from it the native
 // recording's first kept hash after 60 steps); the overlay shows the frame and
 // the hash; every golden recording replays from its link to the native
-// hashes, at full speed without drawing; each kind of bad link gets its
+// hashes, at full speed without drawing; bad links get their
 // sentence and the page runs as at load.
 // node session_test.mjs BUILD_WEB STRANDIX_REPLAY GOLDEN_RECORDINGS
 import { strict as assert } from 'node:assert';
@@ -18,7 +18,7 @@ const golden = goldenLinks(tool, goldenDir);
 // A recording in the compact form, written here from its definition (an
 // independent writer for the reader's refusals): presses and releases only,
 // every step and position given as varints.
-function compact({ version = 1, frames, events = [], hashes = null }) {
+function compact({ frames, events = [] }) {
   const varint = (out, v) => {
     let n = BigInt(v);
     while (n >= 0x80n) {
@@ -42,12 +42,12 @@ function compact({ version = 1, frames, events = [], hashes = null }) {
     varint(body, zigzag(e.y - (e.py ?? 0)));
     frame = e.frame;
   }
-  const count = hashes ?? (frames > 0 ? Math.ceil(frames / 60) : 0);
+  const count = frames > 0 ? Math.ceil(frames / 60) : 0;
   for (let i = 0; i < count * 8; ++i) body.push(0);
   let sum = 0x811c9dc5;
   for (const b of body) sum = Math.imul(sum ^ b, 16777619) >>> 0;
   const out = [0x53, 0x54, 0x52, 0x58];
-  varint(out, version);
+  varint(out, 1);
   varint(out, body.length);
   for (let i = 0; i < 4; ++i) out.push((sum >>> (8 * i)) & 0xff);
   return 'r=' + Buffer.from([...out, ...body]).toString('base64url');
@@ -135,17 +135,17 @@ test('session controls and links', async (t) => {
     });
   }
 
+  // Every kind of refusal has its sentence from the one reader, each checked
+  // natively (recording_tests); here, that the page says it and runs on, for
+  // a link changed in transit, one past the caps, one of events out of order
+  // and one that is no recording.
   const orbit = golden.find((g) => g.name === 'orbit-drag').fragment;
   const bad = [
-    ['truncated', orbit.slice(0, orbit.length - 40), /truncated/],
     ['corrupt', orbit.slice(0, 60) + (orbit[60] === 'A' ? 'B' : 'A') + orbit.slice(61), /corrupt/],
-    ['another format version', compact({ version: 2, frames: 10 }), /format version 2/],
     ['oversized', compact({ frames: 216001 }), /at most 216000/],
     ['events out of order', compact({ frames: 100, events: [
       { frame: 50, kind: 0, button: 0, x: 10, y: 10 },
       { frame: 40, kind: 1, button: 0, x: 10, y: 10, px: 10, py: 10 }] }), /before the one ahead of it/],
-    ['coordinates out of range', compact({ frames: 100, events: [
-      { frame: 5, kind: 0, button: 0, x: 5000, y: 10 }] }), /outside the window/],
     ['not a recording', 'r=aGVsbG8', /not a Strandix recording/],
   ];
   await t.test('bad links get their sentence and the page runs as at load', async () => {
