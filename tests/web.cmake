@@ -34,16 +34,11 @@ if(STRANDIX_WEB_BUILD)
 
     # The page's session: pause, step, restart and the overlay; every golden
     # recording replayed from its link (at full speed, without drawing) to
-    # the native hashes; bad links. And sessions recorded by driving the page
-    # here (mouse and fingers), replayed from their links in the other engine
-    # and by the native tool.
+    # the native hashes; bad links.
     add_test(NAME web_session_${engine}
       COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/session_test.mjs ${STRANDIX_WEB_BUILD}
         $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
-    add_test(NAME web_recorded_${engine}
-      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/recorded_test.mjs ${STRANDIX_WEB_BUILD}
-        $<TARGET_FILE:strandix-replay>)
-    strandix_tests(QUIET 40 NEEDS strandix-replay TESTS web_session_${engine} web_recorded_${engine})
+    strandix_tests(QUIET 40 NEEDS strandix-replay TESTS web_session_${engine})
 
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
     list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")
@@ -52,6 +47,13 @@ if(STRANDIX_WEB_BUILD)
     set_tests_properties(${engine_tests} PROPERTIES LABELS "web;${engine}"
       ENVIRONMENT "STRANDIX_BROWSER=${engine};STRANDIX_PROBE=$<TARGET_FILE:e2e_probe>")
   endforeach()
+
+  # Sessions recorded by driving the page (mouse and fingers) in each engine,
+  # replayed from their links in the other and by the native tool.
+  add_test(NAME web_recorded
+    COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/recorded_test.mjs ${STRANDIX_WEB_BUILD}
+      $<TARGET_FILE:strandix-replay>)
+  strandix_tests(QUIET 50 LABELS web chromium firefox NEEDS strandix-replay TESTS web_recorded)
 
   # The desktop program held at the same frame (hold_frames, e2e.cmake).
   # Both pictures stay in web-shots/. The bound is loose: the pictures differ

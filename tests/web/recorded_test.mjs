@@ -1,17 +1,16 @@
-// A session recorded by driving the page in this engine (STRANDIX_BROWSER),
-// with the mouse and, on a phone screen, with fingers, replays bit for bit
-// from its shared link in the other engine (at full speed, and at the
-// recorded pace) and in the native replay tool.
+// A session recorded by driving the page in one engine, with the mouse and,
+// on a phone screen, with fingers, replays bit for bit from its shared link
+// in the other engine (at full speed, and at the recorded pace) and in the
+// native replay tool; both ways round, each engine started once.
 // node recorded_test.mjs BUILD_WEB STRANDIX_REPLAY
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
 import { test } from 'node:test';
 
-import { ENGINE, ENGINES, startBrowser } from './browser.mjs';
+import { ENGINES, startBrowser } from './browser.mjs';
 import { replayLink, replayNatively } from './session_links.mjs';
 
 const [buildDir, tool] = process.argv.slice(2);
-const OTHER = ENGINES.find((e) => e !== ENGINE);
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Moves along a straight line in `steps`, a frame of the page apart.
@@ -64,34 +63,37 @@ async function record(browser, viewport, drive) {
   }
 }
 
-test(`sessions recorded in ${ENGINE} replay in ${OTHER} and natively`, async (t) => {
-  const here = await startBrowser(buildDir);
-  t.after(() => here.close());
-  const links = {};
-  links.mouse = await record(here, undefined, withMouse);
-  links.touch = await record(here, PHONE, withFingers);
+test('sessions recorded in one engine replay in the other and natively', async (t) => {
+  const browsers = {};
+  t.after(() => Promise.all(Object.values(browsers).map((b) => b.close())));
+  for (const engine of ENGINES) browsers[engine] = await startBrowser(buildDir, engine);
 
-  const other = await startBrowser(buildDir, OTHER);
-  t.after(() => other.close());
-  for (const [how, link] of Object.entries(links)) {
-    const text = execFileSync(tool, ['--text', link], { encoding: 'utf8' });
-    const frames = Number(text.match(/^frames (\d+)$/m)[1]);
-    assert.match(text, /^event \d+ press left /m, `${how}: no left press recorded`);
-    assert.match(text, /^event \d+ press right /m, `${how}: no right press recorded`);
-    const native = replayNatively(tool, link);
-    assert.equal(native.last, `replayed ${frames} frames: the same rope`, how);
-    assert.equal(native.status, 0);
-    const fragment = link.slice(link.indexOf('#') + 1);
-    for (const paced of how === 'mouse' ? [false, true] : [false]) {
-      const { page, note, seconds } = await replayLink(other, fragment, frames, { paced });
-      try {
-        assert.match(note, new RegExp(`^Replayed ${frames} frames: the same rope`), `${how} in ${OTHER}`);
-        assert.deepEqual(page.errors(), []);
-      } finally {
-        await page.close();
+  for (const [engine, other] of [ENGINES, [...ENGINES].reverse()]) {
+    await t.test(`recorded in ${engine}, replayed in ${other}`, async () => {
+      const links = {};
+      links.mouse = await record(browsers[engine], undefined, withMouse);
+      links.touch = await record(browsers[engine], PHONE, withFingers);
+      for (const [how, link] of Object.entries(links)) {
+        const text = execFileSync(tool, ['--text', link], { encoding: 'utf8' });
+        const frames = Number(text.match(/^frames (\d+)$/m)[1]);
+        assert.match(text, /^event \d+ press left /m, `${how}: no left press recorded`);
+        assert.match(text, /^event \d+ press right /m, `${how}: no right press recorded`);
+        const native = replayNatively(tool, link);
+        assert.equal(native.last, `replayed ${frames} frames: the same rope`, how);
+        assert.equal(native.status, 0);
+        const fragment = link.slice(link.indexOf('#') + 1);
+        for (const paced of how === 'mouse' ? [false, true] : [false]) {
+          const { page, note, seconds } = await replayLink(browsers[other], fragment, frames, { paced });
+          try {
+            assert.match(note, new RegExp(`^Replayed ${frames} frames: the same rope`), `${how} in ${other}`);
+            assert.deepEqual(page.errors(), []);
+          } finally {
+            await page.close();
+          }
+          t.diagnostic(`${how} in ${engine}: ${frames} frames, link ${link.length} characters; ` +
+            `${paced ? 'paced' : 'full-speed'} replay in ${other} ${seconds.toFixed(2)} s`);
+        }
       }
-      t.diagnostic(`${how}: ${frames} frames, link ${link.length} characters; ` +
-        `${paced ? 'paced' : 'full-speed'} replay in ${OTHER} ${seconds.toFixed(2)} s`);
-    }
+    });
   }
 });
