@@ -3,9 +3,9 @@
 // page stopping with a clear message when Emscripten lacks what the browser
 // layer reads of it. node frame_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 
-import { openPage } from './browser.mjs';
+import { startBrowser } from './browser.mjs';
 import { drawCalls } from './draw_calls.mjs';
 import { around, lightAt, pixel } from './probes.mjs';
 import { acrossSection, nodePositions, shadowSections, tubeSections } from './rope_outline.mjs';
@@ -21,8 +21,12 @@ const isTube = ([r, g, b]) => (r - g >= 15 && g - b >= 20) || (r >= 240 && g >= 
 const isLitFloor = (p) => p[0] + p[1] + p[2] >= 400 && !isTube(p);
 const onCanvas = (img, [x, y]) => x >= 0 && y >= 0 && x < img.width && y < img.height;
 
+// One browser for the three tests.
+const browser = await startBrowser(buildDir);
+after(() => browser.close());
+
 test('the frame', async (t) => {
-  const page = await openPage(buildDir, `?from=${FRAMES}&frames=${FRAMES}`);
+  const page = await browser.open(`?from=${FRAMES}&frames=${FRAMES}`);
   t.after(() => page.close());
   await page.waitForFrame(FRAMES);
   const positions = await nodePositions(page);
@@ -108,7 +112,7 @@ const KEEP_ERRORS = `window.strandixErrors = [];
 
 for (const { name, remove } of MISSING)
   test(`without ${name} the page stops and names it`, async (t) => {
-    const page = await openPage(buildDir, '', { ready: false, beforeLoad: KEEP_ERRORS + remove });
+    const page = await browser.open('', { ready: false, beforeLoad: KEEP_ERRORS + remove });
     t.after(() => page.close());
     const named = JSON.stringify(name);
     await page.waitFor(`document.getElementById('status').textContent.includes(${named}) ||
