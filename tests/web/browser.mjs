@@ -96,6 +96,10 @@ export async function launch(engine = ENGINE) {
         '--no-sandbox',
         '--use-angle=swiftshader',
         '--enable-unsafe-swiftshader',
+        // The page is drawn on the processor either way; composited there
+        // too, a frame costs about a quarter less processor time. (Chromium
+        // then notes each read of the canvas: READ_BACK_NOTICE below.)
+        '--disable-gpu-compositing',
         '--disable-background-timer-throttling',
         '--disable-renderer-backgrounding',
         '--disable-backgrounding-occluded-windows',
@@ -177,6 +181,11 @@ export async function openPage(buildDir, query = '', options = {}) {
   }
 }
 
+// Chromium's own performance note on reading the canvas back for the
+// compositor on the processor (--disable-gpu-compositing above): the
+// browser's, not the page's.
+const READ_BACK_NOTICE = /^\[\.WebGL-0x[0-9a-f]+\]GL Driver Message \(OpenGL, Performance, [A-Z_]+, High\): GPU stall due to ReadPixels/;
+
 export class Page {
   constructor(tab, closeAll) {
     this.tab = tab;
@@ -188,7 +197,9 @@ export class Page {
     // Mouse buttons held and fingers on the screen, lifted by release().
     this.buttons = new Set();
     this.fingers = new Set();
-    tab.on('console', (m) => this.console.push({ level: m.type(), text: m.text() }));
+    tab.on('console', (m) => {
+      if (!READ_BACK_NOTICE.test(m.text())) this.console.push({ level: m.type(), text: m.text() });
+    });
     tab.on('pageerror', (e) => this.console.push({ level: 'error', text: 'Uncaught ' + (e.message ?? e) }));
   }
 
