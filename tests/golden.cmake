@@ -20,21 +20,24 @@ target_link_libraries(print_state_hashes PRIVATE golden_sessions)
 # The sessions through the program's own path on emulated CPUs, where
 # dispatch picks AVX2 and the portable level for real, and where glibc's own
 # sin, cos and tan would take their paths without FMA: the program's
-# trigonometry must give the same rope there. Every session on Nehalem (no
-# FMA, unlike this machine); on Haswell, which has FMA as this machine does,
-# the two that drag, for dispatch and the AVX2 passes on a CPU without
-# AVX-512 (the AVX2 level of every session runs natively too).
+# trigonometry must give the same rope there. On Nehalem (no FMA, unlike this
+# machine) every session but `still`, whose camera never turns (its sines and
+# cosines, of the start angles, every other session takes too) and whose
+# portable passes the others run too; on Haswell, which has FMA as this
+# machine does, the one that drags both ends, for dispatch and the AVX2
+# passes on a CPU without AVX-512 (the AVX2 level of every session runs
+# natively too).
 if(NOT STRANDIX_SANITIZE)
   add_emulated_cpu_test(golden_tests_on_Haswell Haswell AVX2 golden_tests
-    --gtest_filter=*ProgramPath*/interior_drag:*ProgramPath*/end_drags)
-  strandix_tests(QUIET 30 TESTS golden_tests_on_Haswell)
-  # Nehalem's sessions in three shards of about 17 s each (gtest deals the
-  # sessions out in turn), so that none holds up the end of the run.
-  foreach(shard 0 1 2)
+    --gtest_filter=*ProgramPath*/end_drags)
+  strandix_tests(QUIET 20 TESTS golden_tests_on_Haswell)
+  # Nehalem's four sessions in two shards (gtest deals the sessions out in
+  # turn; 23 s and 36 s quiet), so that neither holds up the end of the run.
+  foreach(shard 0 1)
     add_emulated_cpu_test(golden_tests_on_Nehalem_${shard} Nehalem portable golden_tests
-      --gtest_filter=*ProgramPath*)
+      --gtest_filter=*ProgramPath*-*ProgramPath*/still)
     set_property(TEST golden_tests_on_Nehalem_${shard} APPEND PROPERTY ENVIRONMENT
-      GTEST_TOTAL_SHARDS=3 GTEST_SHARD_INDEX=${shard})
-    strandix_tests(QUIET 20 TESTS golden_tests_on_Nehalem_${shard})
+      GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=${shard})
+    strandix_tests(QUIET 36 TESTS golden_tests_on_Nehalem_${shard})
   endforeach()
 endif()
