@@ -6,7 +6,13 @@ target_compile_definitions(recording_tests PRIVATE
   GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
 strandix_gtests(recording_tests QUIET 1 QUICK LABELS replay)
 
+# Under the sanitizers one session replays whole: the golden tests replay
+# them all there.
+set(whole_session "")
+if(STRANDIX_SANITIZE)
+  set(whole_session still)
+endif()
 add_test(NAME replay_tool
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/replay/tool_test.sh $<TARGET_FILE:strandix-replay>
-    ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
+    ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings ${whole_session})
 strandix_tests(QUIET 10 QUICK LABELS replay NEEDS strandix-replay TESTS replay_tool)

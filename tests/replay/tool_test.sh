@@ -1,11 +1,13 @@
 #!/bin/bash
-# tool_test.sh STRANDIX_REPLAY GOLDEN_RECORDINGS_DIR
-# The replay tool as people and scripts use it: each golden recording replays
-# to "ok" at every kept frame, and reads the same from its text form and link;
+# tool_test.sh STRANDIX_REPLAY GOLDEN_RECORDINGS_DIR [SESSION]
+# The replay tool as people and scripts use it: each golden recording (or
+# only SESSION: the sanitizer build, at a tenth of the speed, replays one
+# whole, and the others up to their first difference below) replays to "ok"
+# at every kept frame; each reads the same from its text form and link;
 # a changed hash or event is named at the first frame that differs; files it
 # cannot read end it with one line and status 2, never a wait or a crash.
 set -uo pipefail
-tool=$1 golden=$2
+tool=$1 golden=$2 only=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -16,12 +18,14 @@ fail() {
 
 for file in "$golden"/*.strx; do
     name=$(basename "$file" .strx)
-    out=$("$tool" "$file") || fail "$name: status $?"
-    frames=$("$tool" --text "$file" | sed -n 's/^frames //p')
-    kept=$(((frames + 59) / 60))
-    [ "$(grep -c ' ok$' <<<"$out")" = "$kept" ] || fail "$name: not $kept ok lines: $out"
-    [ "$(tail -n1 <<<"$out")" = "replayed $frames frames: the same rope" ] ||
-        fail "$name: last line $(tail -n1 <<<"$out")"
+    if [ -z "$only" ] || [ "$name" = "$only" ]; then
+        out=$("$tool" "$file") || fail "$name: status $?"
+        frames=$("$tool" --text "$file" | sed -n 's/^frames //p')
+        kept=$(((frames + 59) / 60))
+        [ "$(grep -c ' ok$' <<<"$out")" = "$kept" ] || fail "$name: not $kept ok lines: $out"
+        [ "$(tail -n1 <<<"$out")" = "replayed $frames frames: the same rope" ] ||
+            fail "$name: last line $(tail -n1 <<<"$out")"
+    fi
     # Its text form and its link read back to the same recording.
     "$tool" --text "$file" >"$work/$name.txt"
     link="index.html#$("$tool" --link "$file")"
