@@ -10,7 +10,14 @@ target_link_libraries(golden_tests PRIVATE golden_sessions GTest::gtest_main)
 target_compile_definitions(golden_tests PRIVATE
   GOLDEN_STATE_HASHES="${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt"
   GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
-strandix_gtests(golden_tests QUIET 3 QUICK LABELS golden)
+# Under the sanitizers through the program's path only: at every vector
+# level the sessions take another 19 s of processor time there (quiet), for
+# intrinsics that the fast passes' own tests run at every level anyway.
+set(golden_filter "")
+if(STRANDIX_SANITIZE)
+  set(golden_filter FILTER -*EveryLevel*)
+endif()
+strandix_gtests(golden_tests QUIET 3 QUICK ${golden_filter} LABELS golden)
 
 # Prints the hashes in the kept file's format and writes the recordings
 # (scripts/golden-update).
