@@ -29,6 +29,19 @@ size_t payloadStart(const std::string& link) {
                                                                : std::string::npos;
 }
 
+// What chat programs and text around a pasted link leave after it.
+bool leftAfterPasting(char c) {
+    static const char TRAILING[] = " \t\r\n.,;:!?)]}>'\"*";
+    for (const char* t = TRAILING; *t; ++t)
+        if (c == *t)
+            return true;
+    return false;
+}
+
+// The moment's frame: "&t=" and up to nine digits.
+const char MOMENT[] = "&t=";
+constexpr size_t MOMENT_DIGITS = 9;
+
 } // namespace
 
 std::string base64urlEncode(const uint8_t* data, size_t size) {
@@ -67,32 +80,62 @@ bool base64urlDecode(const std::string& text, std::vector<uint8_t>& out) {
     return true;
 }
 
-std::string recordingLinkFragment(const Recording& recording) {
+std::string recordingLinkFragment(const Recording& recording, int32_t moment) {
     const std::vector<uint8_t> bytes = encodeRecording(recording);
-    return PREFIX + base64urlEncode(bytes.data(), bytes.size());
+    std::string fragment = PREFIX + base64urlEncode(bytes.data(), bytes.size());
+    if (moment >= 0)
+        fragment += MOMENT + std::to_string(moment);
+    return fragment;
 }
 
 bool isRecordingLink(const std::string& link) {
     return payloadStart(link) != std::string::npos;
 }
 
-RecordingProblem readRecordingLink(const std::string& link, Recording& out) {
+RecordingProblem readRecordingLink(const std::string& link, Recording& out, int32_t* moment) {
     out = Recording{};
+    if (moment)
+        *moment = -1;
     const size_t start = payloadStart(link);
     if (start == std::string::npos)
         return {RecordingError::Foreign, "the link holds no Strandix recording"};
-    const size_t length = link.size() - start;
+    // The recording is the run of base64url characters; after it, a moment,
+    // then only what pasting leaves.
+    size_t end = start;
+    while (end < link.size() && digit(link[end]) >= 0)
+        ++end;
+    size_t tail = end;
+    int32_t frame = -1;
+    if (link.compare(tail, sizeof MOMENT - 1, MOMENT) == 0) {
+        size_t digits = tail + sizeof MOMENT - 1;
+        int64_t value = 0;
+        size_t count = 0;
+        while (digits + count < link.size() && link[digits + count] >= '0' &&
+               link[digits + count] <= '9' && count < MOMENT_DIGITS)
+            value = value * 10 + (link[digits + count++] - '0');
+        if (count > 0) {
+            frame = int32_t(value);
+            tail = digits + count;
+        }
+    }
+    bool pasted = true;
+    for (size_t k = tail; k < link.size() && pasted; ++k)
+        pasted = leftAfterPasting(link[k]);
+    const size_t length = pasted ? end - start : link.size() - start;
     if (length > MAX_LINK_CHARACTERS)
         return {RecordingError::Oversized,
                 "the link's recording is longer than the " + std::to_string(MAX_LINK_CHARACTERS) +
                     " characters (" + std::to_string(MAX_RECORDING_BYTES) +
                     " bytes) that are read"};
     std::vector<uint8_t> bytes;
-    if (!base64urlDecode(link.substr(start), bytes)) {
-        if (length % 4 == 1)
+    if (!pasted || !base64urlDecode(link.substr(start, end - start), bytes)) {
+        if (pasted && length % 4 == 1)
             return {RecordingError::Truncated, "the link's recording is truncated mid-character"};
         return {RecordingError::Corrupt,
                 "the link's recording has characters that base64url does not use"};
     }
-    return decodeRecording(bytes.data(), bytes.size(), out);
+    const RecordingProblem problem = decodeRecording(bytes.data(), bytes.size(), out);
+    if (moment && problem.error == RecordingError::None)
+        *moment = frame;
+    return problem;
 }

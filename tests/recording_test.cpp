@@ -228,4 +228,41 @@ TEST(Recording, RefusesBadLinksBeforeDecodingThem) {
     EXPECT_FALSE(isRecordingLink("http://127.0.0.1:8080/#top"));
 }
 
+// As people paste them: what chat programs leave after a link is not part of
+// it, a moment after the recording is read, and anything else still refuses.
+TEST(Recording, ReadsLinksAsPeoplePasteThem) {
+    const Recording r = small();
+    const std::string fragment = "#" + recordingLinkFragment(r);
+    std::string changed = fragment;
+    changed[10] = changed[10] == 'A' ? 'B' : 'A';
+    const struct {
+        std::string link;
+        RecordingError error;
+        int32_t moment;
+    } cases[] = {
+        {fragment + ".", RecordingError::None, -1},
+        {fragment + ")", RecordingError::None, -1},
+        {fragment + " \n", RecordingError::None, -1},
+        {fragment + "&t=12", RecordingError::None, 12},
+        {"#" + recordingLinkFragment(r, 3) + ").", RecordingError::None, 3},
+        {fragment + "&t=", RecordingError::Corrupt, -1},
+        {fragment + "&t=5x", RecordingError::Corrupt, -1},
+        {fragment + "!x", RecordingError::Corrupt, -1},
+        {fragment + ".abc", RecordingError::Corrupt, -1},
+        {changed + ".", RecordingError::Corrupt, -1},
+    };
+    for (const auto& c : cases) {
+        Recording out;
+        int32_t moment = 7;
+        const RecordingProblem problem = readRecordingLink(c.link, out, &moment);
+        const std::string tail = c.link.substr(c.link.size() - 6);
+        EXPECT_EQ(int(problem.error), int(c.error)) << tail << ": " << problem.what;
+        EXPECT_EQ(moment, c.moment) << tail;
+        if (c.error == RecordingError::None) {
+            EXPECT_EQ(out.frames, r.frames) << tail;
+        }
+    }
+}
+
+
 } // namespace

@@ -24,3 +24,16 @@ if(NODE)
     COMMAND ${NODE} --test --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/web_layer/touch_gestures_test.mjs)
   strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures)
 endif()
+
+# The page's session (pause, step, seek, take over, share, replay a link)
+# natively, against the replay core and the golden recordings: what it
+# decides, without a browser.
+add_executable(web_session_tests
+  web_layer/session_test.cpp
+  ${PROJECT_SOURCE_DIR}/web/keyframes.cpp
+  ${PROJECT_SOURCE_DIR}/web/session.cpp
+  ${PROJECT_SOURCE_DIR}/web/session_track.cpp)
+target_link_libraries(web_session_tests PRIVATE golden_sessions GTest::gtest_main)
+target_compile_definitions(web_session_tests PRIVATE
+  GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
+strandix_gtests(web_session_tests QUIET 10 QUICK)

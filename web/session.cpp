@@ -1,42 +1,58 @@
 #include "web/session.h"
 
-#include <emscripten.h>
-
 #include <algorithm>
-#include <string>
-#include <vector>
 
 #include "app/globals.h"
 #include "app/start_state.h"
-#include "replay/recording_binary.h"
-#include "replay/recording_link.h"
+#include "app/state_hash.h"
 #include "replay/replay.h"
-#include "web/session_recorder.h"
+#include "sim/step.h"
+#include "web/keyframes.h"
+#include "web/session_track.h"
 
 namespace {
 
-enum ReplayState { NO_REPLAY, REPLAYING, SAME, DIFFERS };
+enum class Mode { Live, Following };
 
-bool paused = false;
-bool stepAsked = false;
-// A paused frame to draw again (after a restart or a new backing store)
-// without letting its pick step change the state.
-bool redrawAsked = false;
-// Input that arrived while paused, for the next frame. A visitor cannot
-// press and move this much between two steps; past it, events are dropped.
+// Input that arrived while paused (or behind a press put off a frame), for
+// the frame it may reach the program at. A visitor cannot press and move
+// this much between two steps; past it, events are dropped.
+struct HeldEvent {
+    InputEvent event;
+    int32_t notBefore;
+};
 constexpr size_t MAX_HELD_EVENTS = 1024;
-std::vector<InputEvent> held;
 
-// A link's replay: at full speed without drawing, or paced (one frame per
-// frame of the page, drawn).
-Recording linkRecording;
-Replay linkReplay;
-ReplayState replayState = NO_REPLAY;
-bool replayPaced = false;
-std::string linkText;
-std::string linkProblem;
-std::string shared;
-std::vector<uint8_t> sharedBytes;
+struct Session {
+    SessionTrack track;
+    Keyframes keyframes;
+    Mode mode = Mode::Live;
+    bool linked = false;
+    SessionOutcome outcome = SessionOutcome::Own;
+    int32_t differsAt = -1;
+    int32_t tookOverAt = -1;
+    int32_t checkedTo = 0;
+    bool paused = false;
+    bool stepAsked = false;
+    // A paused frame to draw again without letting its pick step change the
+    // state.
+    bool redrawAsked = false;
+    int32_t seekTarget = -1;
+    // Where a seek or replay at full speed leaves the page: paused or not.
+    bool pauseAfterSeek = false;
+    int speed = NORMAL_SPEED;
+    int credit = 0;
+    std::vector<HeldEvent> held;
+    // The hash after the last frame, taken before input changed it (an orbit
+    // moves the camera between two frames). -1: not taken since that frame.
+    int32_t hashFrame = -1;
+    uint64_t hashAfterFrame = 0;
+    // At the end of known frames, the input of the frame there is still to
+    // reach the program (before that frame runs, or the visitor's first).
+    bool endInputDue = false;
+};
+
+Session s;
 
 // Time spent, for the overlay: the display passes and simulation frames run
 // since load, in milliseconds, and how many.
@@ -47,25 +63,92 @@ int clampTo(int v, int lo, int hi) {
     return std::min(hi, std::max(lo, v));
 }
 
-void deliver(const InputEvent& e) {
-    recorderInput(e);
+uint64_t hashBeforeInput() {
+    if (s.hashFrame != frameCount) {
+        s.hashFrame = frameCount;
+        s.hashAfterFrame = stateHash(scene, camera);
+    }
+    return s.hashAfterFrame;
+}
+
+// Visitor input at the end of the track: recorded, then to the program.
+void deliverLive(InputEvent e) {
+    e.frame = frameCount;
+    const uint64_t before = hashBeforeInput();
+    if (frameCount == s.track.frames) {
+        trackInput(s.track, e);
+        if (s.track.full)
+            trackKeepEndHash(s.track, before);
+    }
     deliverEvent(e);
 }
 
-// A frame of a link's replay without drawing: the recorder keeps what it
-// saw, so that a share after it holds the replayed session and what follows.
-void fastReplayFrame() {
-    const std::vector<InputEvent>& events = linkRecording.events;
-    for (size_t k = linkReplay.nextEvent; k < events.size() && events[k].frame == linkReplay.frame;
-         ++k)
-        recorderInput(events[k]);
-    replayFrame(linkReplay);
-    recorderAfterFrame();
+// Buttons the program holds that no one holds any more (a track that ended
+// mid-drag, a take-over): let go, as recorded input, so the rope does not
+// follow a bare pointer. `give` holds or delivers each.
+template <typename Give> void releaseHeldButtons(Give give) {
+    if (scene.dragging)
+        give(InputEvent{frameCount, EventKind::Release, BUTTON_LEFT, mouseX, mouseY});
+    // Where the last drag step left the orbit: letting go there turns nothing.
+    if (orbiting)
+        give(InputEvent{frameCount, EventKind::Release, BUTTON_RIGHT, lastDragX, lastDragY});
 }
 
-void finishReplayIfDone() {
-    if (replayState == REPLAYING && replayDone(linkReplay))
-        replayState = linkReplay.differsAt < 0 ? SAME : DIFFERS;
+// What reached the program at the end of known frames before (input of a
+// frame not yet run) reaches it again, and held buttons are let go.
+void deliverEndInput() {
+    if (!s.endInputDue)
+        return;
+    s.endInputDue = false;
+    hashBeforeInput();
+    for (size_t k = firstEventOf(s.track, s.track.frames); k < s.track.events.size(); ++k)
+        deliverEvent(s.track.events[k]);
+    releaseHeldButtons(deliverLive);
+}
+
+// To the program now, or held for a later frame: behind held events, and
+// while paused, so that a paused state stays as it was shown.
+void input(const InputEvent& e, int32_t notBefore) {
+    if (s.paused || !s.held.empty() || notBefore > frameCount) {
+        if (s.held.size() < MAX_HELD_EVENTS)
+            s.held.push_back({e, std::max(notBefore, s.held.empty() ? 0 : s.held.back().notBefore)});
+        return;
+    }
+    deliverEndInput();
+    deliverLive(e);
+}
+
+// The end of known frames: the rope is the visitor's from here. The state
+// stays the frame's own until its input is due.
+void reachEnd() {
+    s.mode = Mode::Live;
+    if (s.outcome == SessionOutcome::Replaying)
+        s.outcome = SessionOutcome::Same;
+    s.endInputDue = true;
+}
+
+void takeOver() {
+    cutTrack(s.track, frameCount);
+    dropKeyframesAfter(s.keyframes, frameCount);
+    s.tookOverAt = frameCount;
+    if (s.outcome == SessionOutcome::Replaying)
+        s.outcome = SessionOutcome::TookOver;
+    s.mode = Mode::Live;
+    s.hashFrame = -1;
+    releaseHeldButtons([](const InputEvent& e) { input(e, frameCount); });
+}
+
+void runUndrawnFrame() {
+    webSessionBeforeFrame();
+    replayDisplayLogic();
+    advanceFrame(scene, passSign, frameCount);
+    webSessionAfterFrame();
+}
+
+void finishSeek() {
+    s.seekTarget = -1;
+    s.paused = s.pauseAfterSeek;
+    s.redrawAsked = true;
 }
 
 // The fields the pick step writes, kept over a redraw of a paused frame.
@@ -83,15 +166,34 @@ PickState savePick() {
              scene.previousPositions[last]}};
 }
 
-void restorePick(const PickState& s) {
+void restorePick(const PickState& p) {
     const int last = int(scene.positions.size()) - 1;
-    scene.pickedIndex = s.picked;
-    scene.grabPoint = s.grab;
-    scene.dragTarget = s.target;
-    scene.positions[0] = s.ends[0];
-    scene.previousPositions[0] = s.ends[1];
-    scene.positions[last] = s.ends[2];
-    scene.previousPositions[last] = s.ends[3];
+    scene.pickedIndex = p.picked;
+    scene.grabPoint = p.grab;
+    scene.dragTarget = p.target;
+    scene.positions[0] = p.ends[0];
+    scene.previousPositions[0] = p.ends[1];
+    scene.positions[last] = p.ends[2];
+    scene.previousPositions[last] = p.ends[3];
+}
+
+void startFresh() {
+    resetToStartState();
+    clearKeyframes(s.keyframes);
+    s.track = SessionTrack{};
+    s.mode = Mode::Live;
+    s.linked = false;
+    s.outcome = SessionOutcome::Own;
+    s.differsAt = -1;
+    s.tookOverAt = -1;
+    s.checkedTo = 0;
+    s.held.clear();
+    s.stepAsked = false;
+    s.seekTarget = -1;
+    s.credit = 0;
+    s.hashFrame = -1;
+    s.endInputDue = false;
+    s.redrawAsked = true;
 }
 
 } // namespace
@@ -100,68 +202,88 @@ void webSessionInput(EventKind kind, int button, int x, int y) {
     const InputEvent e{frameCount, kind,
                        kind == EventKind::Press || kind == EventKind::Release ? button : 0,
                        clampTo(x, MIN_X, MAX_X), clampTo(y, MIN_Y, MAX_Y)};
-    if (replayState == REPLAYING)
+    if (s.seekTarget >= 0)
         return;
-    if (paused) {
-        if (held.size() < MAX_HELD_EVENTS)
-            held.push_back(e);
+    if (s.mode == Mode::Following) {
+        // The track's pointer stays until the visitor takes over.
+        if (kind != EventKind::Press)
+            return;
+        takeOver();
+        // The pointer first: the press picks what the next display pass
+        // finds under it.
+        input({frameCount, EventKind::Passive, 0, e.x, e.y}, frameCount);
+        input(e, frameCount + 1);
         return;
     }
-    deliver(e);
+    input(e, frameCount);
 }
 
 bool webSessionWantsFrame(void (*display)()) {
-    if (replayState == REPLAYING && !replayPaced) {
-        // As many frames as fit in about half a browser frame: the page
-        // stays responsive and its progress bar moves.
-        const double start = emscripten_get_now();
-        do {
-            fastReplayFrame();
-        } while (!replayDone(linkReplay) && emscripten_get_now() - start < 8.0);
-        finishReplayIfDone();
-        if (replayState != REPLAYING)
-            redrawAsked = true;
-        else
+    if (s.seekTarget >= 0) {
+        const double start = webSessionClock();
+        while (frameCount < s.seekTarget && webSessionClock() - start < SEEK_SLICE_MS)
+            runUndrawnFrame();
+        if (frameCount < s.seekTarget)
             return false;
+        finishSeek();
     }
-    if (!paused)
-        return true;
-    if (stepAsked) {
-        stepAsked = false;
-        redrawAsked = false;
-        return true;
+    if (s.paused) {
+        if (s.stepAsked) {
+            s.stepAsked = false;
+            s.redrawAsked = false;
+            return true;
+        }
+        if (s.redrawAsked) {
+            s.redrawAsked = false;
+            const PickState kept = savePick();
+            display();
+            restorePick(kept);
+        }
+        return false;
     }
-    if (redrawAsked) {
-        redrawAsked = false;
-        const PickState kept = savePick();
-        display();
-        restorePick(kept);
-    }
-    return false;
+    s.redrawAsked = false;
+    s.credit += s.speed;
+    if (s.credit < NORMAL_SPEED)
+        return false;
+    // Above 1x the frames before the drawn one run undrawn, as a seek's do.
+    for (; s.credit >= 2 * NORMAL_SPEED; s.credit -= NORMAL_SPEED)
+        runUndrawnFrame();
+    s.credit -= NORMAL_SPEED;
+    return true;
 }
 
 void webSessionBeforeFrame() {
-    for (const InputEvent& e : held) {
-        InputEvent now = e;
-        now.frame = frameCount;
-        deliver(now);
+    if (s.mode == Mode::Following) {
+        for (size_t k = firstEventOf(s.track, frameCount);
+             k < s.track.events.size() && s.track.events[k].frame == frameCount; ++k)
+            deliverEvent(s.track.events[k]);
+        return;
     }
-    held.clear();
-    if (replayState == REPLAYING && replayPaced) {
-        const std::vector<InputEvent>& events = linkRecording.events;
-        for (size_t k = linkReplay.nextEvent;
-             k < events.size() && events[k].frame == linkReplay.frame; ++k)
-            recorderInput(events[k]);
-        replayInput(linkReplay);
-    }
+    deliverEndInput();
+    size_t due = 0;
+    while (due < s.held.size() && s.held[due].notBefore <= frameCount)
+        deliverLive(s.held[due++].event);
+    s.held.erase(s.held.begin(), s.held.begin() + long(due));
 }
 
 void webSessionAfterFrame() {
-    recorderAfterFrame();
-    if (replayState == REPLAYING && replayPaced) {
-        replayAfterFrame(linkReplay);
-        finishReplayIfDone();
+    offerKeyframe(s.keyframes);
+    if (s.mode == Mode::Following) {
+        uint64_t kept;
+        if (keptHash(s.track, frameCount, kept)) {
+            s.checkedTo = std::max(s.checkedTo, frameCount);
+            if (hashBeforeInput() != kept && s.differsAt < 0) {
+                s.differsAt = frameCount;
+                if (s.linked)
+                    s.outcome = SessionOutcome::Differs;
+            }
+        }
+        if (frameCount >= s.track.frames)
+            reachEnd();
+        return;
     }
+    if (frameCount == s.track.frames + 1 && !s.track.full)
+        trackFrame(s.track, frameCount % HASH_INTERVAL == 0 ? hashBeforeInput() : 0);
 }
 
 void webSessionTimed(double display, double simulation) {
@@ -171,11 +293,7 @@ void webSessionTimed(double display, double simulation) {
     ++simulationFrames;
 }
 
-extern "C" {
-
-// The overlay's totals since load: 0 display passes, 1 their milliseconds,
-// 2 simulation frames, 3 their milliseconds.
-EMSCRIPTEN_KEEPALIVE double webFrameTimes(int which) {
+double sessionFrameTimes(int which) {
     switch (which) {
     case 0:
         return displayPasses;
@@ -188,120 +306,152 @@ EMSCRIPTEN_KEEPALIVE double webFrameTimes(int which) {
     }
 }
 
-EMSCRIPTEN_KEEPALIVE void webSetPaused(int on) {
-    paused = on != 0;
+void sessionSetPaused(bool paused) {
+    s.paused = paused;
+    s.pauseAfterSeek = paused;
 }
 
-EMSCRIPTEN_KEEPALIVE int webPaused() {
-    return paused;
+bool sessionPaused() {
+    return s.paused;
 }
 
-// One frame forward, while paused: the held input, the display pass, the
-// simulation frame.
-EMSCRIPTEN_KEEPALIVE void webStep() {
-    if (paused && replayState != REPLAYING)
-        stepAsked = true;
+void sessionStep() {
+    sessionSetPaused(true);
+    if (s.seekTarget < 0)
+        s.stepAsked = true;
 }
 
-// The start state, as at load; the recording starts again. A paused page
-// stays paused and shows it.
-EMSCRIPTEN_KEEPALIVE void webRestart() {
-    resetToStartState();
-    recorderRestart();
-    held.clear();
-    stepAsked = false;
-    replayState = NO_REPLAY;
-    redrawAsked = true;
+void sessionStepBack() {
+    sessionSetPaused(true);
+    if (s.seekTarget < 0 && frameCount > 0)
+        sessionSeek(frameCount - 1);
 }
 
-// A paused frame drawn again (the canvas was cleared), the state untouched.
-EMSCRIPTEN_KEEPALIVE void webRedraw() {
-    redrawAsked = true;
-}
-
-// The session so far as a link's fragment ("r=..."); its compact form stays
-// readable through webSharedBytes until the next call.
-EMSCRIPTEN_KEEPALIVE const char* webShare() {
-    const Recording r = recorderSnapshot();
-    sharedBytes = encodeRecording(r);
-    shared = recordingLinkFragment(r);
-    return shared.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const uint8_t* webSharedBytes() {
-    return sharedBytes.data();
-}
-
-EMSCRIPTEN_KEEPALIVE int webSharedSize() {
-    return int(sharedBytes.size());
-}
-
-EMSCRIPTEN_KEEPALIVE int webSharedFrames() {
-    return recorderSnapshot().frames;
-}
-
-EMSCRIPTEN_KEEPALIVE int webRecordingFull() {
-    return recorderFull();
-}
-
-// The longest fragment the reader takes: "r=" and the most it decodes.
-EMSCRIPTEN_KEEPALIVE int webLinkLongest() {
-    return int(MAX_LINK_CHARACTERS) + 2;
-}
-
-// Where the page puts a link's fragment (up to `size` characters) for
-// webLinkFrames and webOpenLink. Past the longest the reader takes, the page
-// puts that many and one more: enough to say it is too long.
-EMSCRIPTEN_KEEPALIVE char* webLinkBuffer(int size) {
-    linkText.assign(size_t(std::min(std::max(size, 0), webLinkLongest() + 1)), '\0');
-    return &linkText[0];
-}
-
-// The frames of the recording the link holds, or -1 (webLinkProblem says why).
-EMSCRIPTEN_KEEPALIVE int webLinkFrames() {
-    Recording r;
-    const RecordingProblem problem = readRecordingLink(linkText, r);
-    linkProblem = problem.what;
-    return problem.error == RecordingError::None ? r.frames : -1;
-}
-
-// Starts replaying the link's recording from the start state, at full speed
-// without drawing or paced; 1 when it reads, 0 (webLinkProblem says why) when
-// not, and then nothing changes.
-EMSCRIPTEN_KEEPALIVE int webOpenLink(int paced) {
-    Recording r;
-    const RecordingProblem problem = readRecordingLink(linkText, r);
-    if (problem.error != RecordingError::None) {
-        linkProblem = problem.what;
-        return 0;
+void sessionSeek(int32_t frame) {
+    const bool atLiveEnd = s.mode == Mode::Live && frameCount == s.track.frames;
+    frame = std::max(0, std::min(frame, s.track.frames));
+    if (atLiveEnd && frame == frameCount)
+        return;
+    if (atLiveEnd)
+        trackKeepEndHash(s.track, hashBeforeInput());
+    s.held.clear();
+    s.stepAsked = false;
+    s.endInputDue = false;
+    // Live, the state may hold input of its frame: only a kept state is clean.
+    if (frame < frameCount || s.mode == Mode::Live) {
+        // Without a kept state before it, from the start state.
+        const ProgramState* kept = keyframeAtOrBefore(s.keyframes, frame);
+        if (kept)
+            restoreProgramState(*kept);
+        else
+            resetToStartState();
+        s.hashFrame = -1;
+        s.mode = Mode::Following;
+        if (frameCount >= s.track.frames)
+            reachEnd();
     }
-    webRestart();
-    linkRecording = std::move(r);
-    startReplay(linkReplay, linkRecording);
-    replayState = REPLAYING;
-    replayPaced = paced != 0;
-    finishReplayIfDone();
-    return 1;
+    s.seekTarget = frame;
+    s.pauseAfterSeek = s.paused;
+    if (frameCount >= frame)
+        finishSeek();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* webLinkProblem() {
-    return linkProblem.c_str();
+void sessionSetSpeed(int quarters) {
+    for (int q : SPEED_QUARTERS)
+        if (q == quarters)
+            s.speed = quarters;
 }
 
-// A paced replay goes on at full speed.
-EMSCRIPTEN_KEEPALIVE void webReplayAtFullSpeed() {
-    replayPaced = false;
+int sessionSpeed() {
+    return s.speed;
 }
 
-// 0 no replay, 1 replaying, 2 the same rope, 3 it differs.
-EMSCRIPTEN_KEEPALIVE int webReplayState() {
-    return replayState;
+void sessionRestart() {
+    startFresh();
 }
 
-// 0 frames replayed, 1 the recording's frames, 2 the first kept frame that
-// differs (-1: none).
-EMSCRIPTEN_KEEPALIVE int webReplayFrames(int which) {
-    return which == 0 ? linkReplay.frame : which == 1 ? linkRecording.frames : linkReplay.differsAt;
+void sessionOpen(const Recording& recording, int32_t moment, bool fullSpeed) {
+    startFresh();
+    s.track = trackFromRecording(recording);
+    s.linked = true;
+    s.outcome = SessionOutcome::Replaying;
+    s.mode = Mode::Following;
+    if (s.track.frames == 0)
+        reachEnd();
+    if (moment >= 0) {
+        sessionSetPaused(true);
+        sessionSeek(moment);
+    } else if (fullSpeed) {
+        const bool paused = false;
+        sessionSetPaused(true);
+        sessionSeek(s.track.frames);
+        s.pauseAfterSeek = paused;
+    } else {
+        sessionSetPaused(false);
+    }
 }
 
-} // extern "C"
+void sessionFinishAtFullSpeed() {
+    if (s.mode != Mode::Following || s.seekTarget >= 0)
+        return;
+    const bool paused = s.paused;
+    sessionSeek(s.track.frames);
+    s.pauseAfterSeek = paused;
+}
+
+void sessionRedraw() {
+    s.redrawAsked = true;
+}
+
+Recording sessionRecording() {
+    if (s.mode == Mode::Live && frameCount == s.track.frames)
+        trackKeepEndHash(s.track, hashBeforeInput());
+    return trackRecording(s.track);
+}
+
+int32_t sessionFrame() {
+    return frameCount;
+}
+
+int32_t sessionFrames() {
+    return s.track.frames;
+}
+
+bool sessionSeeking() {
+    return s.seekTarget >= 0;
+}
+
+bool sessionFollowing() {
+    return s.mode == Mode::Following;
+}
+
+SessionOutcome sessionOutcome() {
+    return s.outcome;
+}
+
+int32_t sessionDiffersAt() {
+    return s.differsAt;
+}
+
+int32_t sessionTookOverAt() {
+    return s.tookOverAt;
+}
+
+int32_t sessionCheckedTo() {
+    return s.checkedTo;
+}
+
+bool sessionFull() {
+    return s.track.full;
+}
+
+std::vector<uint8_t> sessionInputMarks(int parts) {
+    std::vector<uint8_t> marks(size_t(std::max(parts, 0)), 0);
+    const int32_t frames = std::max(s.track.frames, 1);
+    for (const InputEvent& e : s.track.events) {
+        if (e.kind == EventKind::Passive || e.frame >= s.track.frames || parts <= 0)
+            continue;
+        marks[size_t(int64_t(e.frame) * parts / frames)] = 1;
+    }
+    return marks;
+}

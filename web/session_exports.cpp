@@ -1,0 +1,196 @@
+// What the page asks of the session (session.h), as functions it can call,
+// and the browser's clock.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "replay/recording_binary.h"
+#include "replay/recording_link.h"
+#include "web/session.h"
+
+double webSessionClock() {
+    return emscripten_get_now();
+}
+
+namespace {
+
+std::string linkText;
+std::string problem;
+std::string shared;
+std::string sharedMoment;
+std::vector<uint8_t> sharedBytes;
+std::vector<uint8_t> fileBytes;
+std::vector<uint8_t> marks;
+// What was read last (a link or a file), for webOpenRead.
+Recording read;
+int32_t readMoment = -1;
+
+int readOutcome(const RecordingProblem& p) {
+    problem = p.what;
+    return p.error == RecordingError::None ? read.frames : -1;
+}
+
+} // namespace
+
+extern "C" {
+
+// The overlay's totals since load: 0 display passes, 1 their milliseconds,
+// 2 simulation frames, 3 their milliseconds.
+EMSCRIPTEN_KEEPALIVE double webFrameTimes(int which) {
+    return sessionFrameTimes(which);
+}
+
+EMSCRIPTEN_KEEPALIVE void webSetPaused(int on) {
+    sessionSetPaused(on != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE int webPaused() {
+    return sessionPaused();
+}
+
+EMSCRIPTEN_KEEPALIVE void webStep() {
+    sessionStep();
+}
+
+EMSCRIPTEN_KEEPALIVE void webStepBack() {
+    sessionStepBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void webSeek(int frame) {
+    sessionSeek(frame);
+}
+
+EMSCRIPTEN_KEEPALIVE void webSetSpeed(int quarters) {
+    sessionSetSpeed(quarters);
+}
+
+EMSCRIPTEN_KEEPALIVE int webSpeed() {
+    return sessionSpeed();
+}
+
+EMSCRIPTEN_KEEPALIVE void webRestart() {
+    sessionRestart();
+}
+
+EMSCRIPTEN_KEEPALIVE void webRedraw() {
+    sessionRedraw();
+}
+
+// The whole session as a link's fragment ("r=..."); webShareMoment gives it
+// with the current frame. Its compact form stays readable through
+// webSharedBytes until the next call.
+EMSCRIPTEN_KEEPALIVE const char* webShare() {
+    const Recording r = sessionRecording();
+    sharedBytes = encodeRecording(r);
+    shared = recordingLinkFragment(r);
+    sharedMoment = recordingLinkFragment(r, sessionFrame());
+    return shared.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* webShareMoment() {
+    return sharedMoment.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* webSharedBytes() {
+    return sharedBytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int webSharedSize() {
+    return int(sharedBytes.size());
+}
+
+EMSCRIPTEN_KEEPALIVE int webRecordingFull() {
+    return sessionFull();
+}
+
+// The longest fragment the reader takes: "r=", the most it decodes, and
+// room for a moment and what pasting leaves.
+EMSCRIPTEN_KEEPALIVE int webLinkLongest() {
+    return int(MAX_LINK_CHARACTERS + 2 + LINK_TAIL_CHARACTERS);
+}
+
+// Where the page puts a link's fragment (up to `size` characters) for
+// webReadLink. Past the longest the reader takes, the page puts that many and
+// one more: enough to say it is too long.
+EMSCRIPTEN_KEEPALIVE char* webLinkBuffer(int size) {
+    linkText.assign(size_t(std::min(std::max(size, 0), webLinkLongest() + 1)), '\0');
+    return &linkText[0];
+}
+
+// Reads the link: the recording's frames, or -1 (webReadProblem says why).
+EMSCRIPTEN_KEEPALIVE int webReadLink() {
+    return readOutcome(readRecordingLink(linkText, read, &readMoment));
+}
+
+// Where the page puts a file's bytes (up to one more than a recording may
+// have, enough to say it is too long) for webReadFile.
+EMSCRIPTEN_KEEPALIVE uint8_t* webFileBuffer(int size) {
+    fileBytes.assign(size_t(std::min(std::max(size, 0), int(MAX_RECORDING_BYTES) + 1)), 0);
+    return fileBytes.data();
+}
+
+// Reads the file (either form): the recording's frames, or -1.
+EMSCRIPTEN_KEEPALIVE int webReadFile() {
+    readMoment = -1;
+    if (fileBytes.size() > MAX_RECORDING_BYTES)
+        return readOutcome({RecordingError::Oversized,
+                            "the file is larger than the " + std::to_string(MAX_RECORDING_BYTES) +
+                                " bytes a recording may have"});
+    return readOutcome(readRecording(fileBytes.data(), fileBytes.size(), read));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* webReadProblem() {
+    return problem.c_str();
+}
+
+// The frame the link read last links to, or -1.
+EMSCRIPTEN_KEEPALIVE int webReadMoment() {
+    return readMoment;
+}
+
+// Opens what was read last: paused at its moment if it has one, else run
+// to its end at full speed (1) or played at the recorded pace (0).
+EMSCRIPTEN_KEEPALIVE void webOpenRead(int fullSpeed) {
+    sessionOpen(read, readMoment, fullSpeed != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void webFinishAtFullSpeed() {
+    sessionFinishAtFullSpeed();
+}
+
+// 0 the frame, 1 the frames known, 2 the first kept frame that differs (-1:
+// none), 3 where the visitor took over (-1), 4 the last kept frame compared,
+// 5 seeking (1) or not, 6 following known frames (1) or the visitor's own.
+EMSCRIPTEN_KEEPALIVE int webSessionFigure(int which) {
+    switch (which) {
+    case 0:
+        return sessionFrame();
+    case 1:
+        return sessionFrames();
+    case 2:
+        return sessionDiffersAt();
+    case 3:
+        return sessionTookOverAt();
+    case 4:
+        return sessionCheckedTo();
+    case 5:
+        return sessionSeeking();
+    default:
+        return sessionFollowing();
+    }
+}
+
+// SessionOutcome: 0 own, 1 replaying, 2 the same rope, 3 differs, 4 taken over.
+EMSCRIPTEN_KEEPALIVE int webSessionOutcome() {
+    return int(sessionOutcome());
+}
+
+// The timeline's input marks in `parts` parts, one byte each.
+EMSCRIPTEN_KEEPALIVE const uint8_t* webInputMarks(int parts) {
+    marks = sessionInputMarks(parts);
+    return marks.data();
+}
+
+} // extern "C"
