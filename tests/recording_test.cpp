@@ -264,5 +264,4 @@ TEST(Recording, ReadsLinksAsPeoplePasteThem) {
     }
 }
 
-
 } // namespace

@@ -40,6 +40,15 @@ if(STRANDIX_WEB_BUILD)
         $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
     strandix_tests(QUIET 40 NEEDS strandix-replay TESTS web_session_${engine})
 
+    # The timeline: links to a frame, seeks through every golden recording,
+    # taking the rope over, files, keys, finger-sized controls (screenshots
+    # in web-shots/).
+    add_test(NAME web_timeline_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/timeline_test.mjs ${STRANDIX_WEB_BUILD}
+        $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings
+        ${CMAKE_BINARY_DIR}/web-shots)
+    strandix_tests(QUIET 60 NEEDS strandix-replay TESTS web_timeline_${engine})
+
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
     list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")
     # The picture checks ask the desktop tests' probe where the view puts a

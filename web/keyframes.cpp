@@ -19,11 +19,10 @@ namespace {
 void thinOut(Keyframes& k) {
     k.spacing *= 2;
     const int32_t spacing = k.spacing;
-    k.kept.erase(std::remove_if(k.kept.begin(), k.kept.end(),
-                                [spacing](const ProgramState& s) {
-                                    return s.frameCount % spacing != 0;
-                                }),
-                 k.kept.end());
+    k.kept.erase(
+        std::remove_if(k.kept.begin(), k.kept.end(),
+                       [spacing](const ProgramState& s) { return s.frameCount % spacing != 0; }),
+        k.kept.end());
 }
 
 } // namespace
@@ -46,9 +45,9 @@ void offerKeyframe(Keyframes& k) {
 }
 
 const ProgramState* keyframeAtOrBefore(const Keyframes& k, int32_t frame) {
-    auto after = std::upper_bound(
-        k.kept.begin(), k.kept.end(), frame,
-        [](int32_t f, const ProgramState& s) { return f < s.frameCount; });
+    auto after =
+        std::upper_bound(k.kept.begin(), k.kept.end(), frame,
+                         [](int32_t f, const ProgramState& s) { return f < s.frameCount; });
     return after == k.kept.begin() ? nullptr : &*(after - 1);
 }
 

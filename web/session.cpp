@@ -111,7 +111,8 @@ void deliverEndInput() {
 void input(const InputEvent& e, int32_t notBefore) {
     if (s.paused || !s.held.empty() || notBefore > frameCount) {
         if (s.held.size() < MAX_HELD_EVENTS)
-            s.held.push_back({e, std::max(notBefore, s.held.empty() ? 0 : s.held.back().notBefore)});
+            s.held.push_back(
+                {e, std::max(notBefore, s.held.empty() ? 0 : s.held.back().notBefore)});
         return;
     }
     deliverEndInput();
@@ -443,6 +444,10 @@ int32_t sessionCheckedTo() {
 
 bool sessionFull() {
     return s.track.full;
+}
+
+int32_t sessionInputEvents() {
+    return int32_t(s.track.events.size());
 }
 
 std::vector<uint8_t> sessionInputMarks(int parts) {

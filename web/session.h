@@ -92,6 +92,7 @@ int32_t sessionDiffersAt();
 int32_t sessionTookOverAt();
 int32_t sessionCheckedTo();
 bool sessionFull();
+int32_t sessionInputEvents();
 // Per part of the track, split into `parts` equal parts: 1 where a button
 // was pressed, held or let go (pointer moves alone are no mark).
 std::vector<uint8_t> sessionInputMarks(int parts);

@@ -131,13 +131,17 @@ EMSCRIPTEN_KEEPALIVE uint8_t* webFileBuffer(int size) {
     return fileBytes.data();
 }
 
+EMSCRIPTEN_KEEPALIVE int webRecordingLargest() {
+    return int(MAX_RECORDING_BYTES);
+}
+
 // Reads the file (either form): the recording's frames, or -1.
 EMSCRIPTEN_KEEPALIVE int webReadFile() {
     readMoment = -1;
     if (fileBytes.size() > MAX_RECORDING_BYTES)
-        return readOutcome({RecordingError::Oversized,
-                            "the file is larger than the " + std::to_string(MAX_RECORDING_BYTES) +
-                                " bytes a recording may have"});
+        return readOutcome({RecordingError::Oversized, "the file is larger than the " +
+                                                           std::to_string(MAX_RECORDING_BYTES) +
+                                                           " bytes a recording may have"});
     return readOutcome(readRecording(fileBytes.data(), fileBytes.size(), read));
 }
 
@@ -162,7 +166,8 @@ EMSCRIPTEN_KEEPALIVE void webFinishAtFullSpeed() {
 
 // 0 the frame, 1 the frames known, 2 the first kept frame that differs (-1:
 // none), 3 where the visitor took over (-1), 4 the last kept frame compared,
-// 5 seeking (1) or not, 6 following known frames (1) or the visitor's own.
+// 5 seeking (1) or not, 6 following known frames (1) or the visitor's own,
+// 7 the track's input events.
 EMSCRIPTEN_KEEPALIVE int webSessionFigure(int which) {
     switch (which) {
     case 0:
@@ -177,8 +182,10 @@ EMSCRIPTEN_KEEPALIVE int webSessionFigure(int which) {
         return sessionCheckedTo();
     case 5:
         return sessionSeeking();
-    default:
+    case 6:
         return sessionFollowing();
+    default:
+        return sessionInputEvents();
     }
 }
 

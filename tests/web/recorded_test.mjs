@@ -51,7 +51,7 @@ async function record(browser, viewport, drive) {
     await page.waitForFrame(10);
     await drive(page);
     await page.animationFrames(20);
-    await page.tab.click('#session-controls button:nth-child(4)');
+    await page.tab.click('#session-share');
     await page.waitFor(`document.getElementById('session-link')`);
     const link = await page.eval(`document.getElementById('session-link').value`);
     assert.match(await page.eval(`document.getElementById('session-note').textContent`),

@@ -45,7 +45,8 @@ export async function replayLink(browser, fragment, frames, { paced = false } = 
   await page.waitFor(`document.querySelector('#session-choice button')`);
   const began = Date.now();
   await page.tab.click(paced ? '#session-choice button + button' : '#session-choice button');
-  await page.waitFor(`Module._webReplayState() >= 2`, { frames: frames + WAIT_FRAMES });
+  await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5)`,
+    { frames: frames + WAIT_FRAMES });
   const seconds = (Date.now() - began) / 1000;
   return { page, note: await page.eval(note()), seconds };
 }

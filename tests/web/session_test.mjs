@@ -83,7 +83,7 @@ test('session controls and links', async (t) => {
       assert.equal(await page.stateHash(), hash, 'a paused page changed its state');
       await page.tab.setViewport(DESKTOP);
       await page.measureCanvas();
-      await page.tab.click('#session-controls button:nth-child(2)');
+      await page.tab.click('#session-forward');
       await page.waitFor(`Module._webFrameCount() === ${frame + 1}`);
       for (let k = 2; k <= 4; ++k) {
         await page.tab.keyboard.press('.');
@@ -124,7 +124,7 @@ test('session controls and links', async (t) => {
       const { page, note: said, seconds } = await replayLink(browser, g.fragment, g.frames);
       try {
         assert.match(said, new RegExp(`Replayed ${g.frames} frames: the same rope`));
-        assert.equal(await page.eval('Module._webReplayFrames(0)'), g.frames);
+        assert.equal(await page.eval('Module._webSessionFigure(4)'), g.frames);
         assert.ok((await page.frameCount()) >= g.frames);
         t.diagnostic(`${g.name}: ${g.frames} frames replayed in ${seconds.toFixed(2)} s; ` +
           `link ${g.fragment.length + 1} characters`);

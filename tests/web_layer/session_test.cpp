@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -101,7 +102,7 @@ void playLive(const Recording& r, int32_t frames) {
 }
 
 class Session : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         sessionRestart();
         sessionSetPaused(false);
@@ -168,7 +169,8 @@ TEST(SessionKeyframes, KeptStatesThinnedOutStillRunOnToTheSameHashes) {
         Replay onward;
         onward.recording = &r;
         onward.frame = kept.frameCount;
-        while (onward.nextEvent < r.events.size() && r.events[onward.nextEvent].frame < kept.frameCount)
+        while (onward.nextEvent < r.events.size() &&
+               r.events[onward.nextEvent].frame < kept.frameCount)
             ++onward.nextEvent;
         onward.nextHash = size_t(kept.frameCount / HASH_INTERVAL);
         for (int k = 0; k < keyframes.spacing && !replayDone(onward); ++k) {
@@ -187,6 +189,9 @@ TEST(SessionKeyframes, TheLongestSessionFitsTheBudget) {
     // A seek runs fewer frames than the spacing from the state before it.
     EXPECT_LE(keyframes.spacing, 512);
     EXPECT_EQ(keyframes.kept.back().frameCount, MAX_FRAMES / keyframes.spacing * keyframes.spacing);
+    std::printf("%d frames: %zu states of %zu bytes kept (at most %zu), %d frames apart\n",
+                MAX_FRAMES, keyframes.kept.size(), programStateBytes(), keyframeCapacity(),
+                keyframes.spacing);
     resetToStartState();
 }
 
@@ -257,7 +262,8 @@ TEST_F(Session, PausedRedrawLeavesThePinsWhereTheyAre) {
     // Into a drag of an end, then the pointer moves and the page pauses
     // before the next display pass.
     int32_t f = 0;
-    for (; f < r.frames && !(scene.dragging && (scene.pickedIndex == 0 || scene.pickedIndex == 127));
+    for (;
+         f < r.frames && !(scene.dragging && (scene.pickedIndex == 0 || scene.pickedIndex == 127));
          ++f) {
         giveEventsOf(r, f);
         animationFrame();
@@ -280,7 +286,8 @@ TEST_F(Session, AReplayIsTheSameRopeOnlyWhenEveryKeptHashIs) {
     const struct {
         int spoilt; // index of the kept hash changed, or -1
         SessionOutcome outcome;
-    } cases[] = {{-1, SessionOutcome::Same}, {3, SessionOutcome::Differs},
+    } cases[] = {{-1, SessionOutcome::Same},
+                 {3, SessionOutcome::Differs},
                  {int(r.hashes.size()) - 1, SessionOutcome::Differs}};
     for (const auto& c : cases) {
         Recording link = r;
@@ -422,7 +429,8 @@ TEST_F(Session, ALinkToAMomentOpensPausedThere) {
     for (int32_t moment : {0, 1, 1500, r.frames, r.frames + 100}) {
         Recording read;
         int32_t at = -1;
-        ASSERT_EQ(readRecordingLink("#" + recordingLinkFragment(r, moment) + ".", read, &at).what, "");
+        ASSERT_EQ(readRecordingLink("#" + recordingLinkFragment(r, moment) + ".", read, &at).what,
+                  "");
         sessionOpen(read, at, false);
         settle();
         const int32_t expected = std::min(moment, r.frames);

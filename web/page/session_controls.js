@@ -1,15 +1,17 @@
 'use strict';
-// The page's controls over the running program: run/pause, one frame forward
-// while paused, restart, share, and the overlay; buttons below the picture
-// and keys on the page (the desktop program keeps no keyboard input). The
-// program's session (session.cpp) does the work: this file draws the buttons
-// and asks it.
+// The page's controls over the running program: the timeline (run/pause,
+// steps both ways, start and end, speed), restart, share, open a recording,
+// and the overlay; buttons below the picture and keys on the page (the
+// desktop program keeps no keyboard input). The program's session
+// (session.cpp) does the work: this file draws the buttons and asks it.
 
 (() => {
-  const KEYS_HELP = 'Keys: Space run/pause, → or . one frame, R restart, S share, O overlay.';
+  const KEYS_HELP = 'Keys: Space run/pause, ← or , one frame back, → or . one frame forward, ' +
+    'Home start, End end, R restart, S share, O overlay. Drop a recording on the page to open it.';
 
-  function button(label, title, keys, action) {
+  function button(id, label, title, keys, action) {
     const b = document.createElement('button');
+    b.id = id;
     b.type = 'button';
     b.textContent = label;
     b.title = `${title} (${keys})`;
@@ -46,24 +48,29 @@
     help.id = 'session-keys';
     help.textContent = KEYS_HELP;
     view.after(bar, note, help);
+    const timeline = sessionTimeline.start(view);
 
     const overlay = sessionOverlay.start(view);
-    const pauseButton = button('Pause', 'Pause or run the rope', 'Space', () => setPaused(!Module._webPaused()));
-    const stepButton = button('Step', 'One frame forward, while paused', 'ArrowRight', () => Module._webStep());
-    const restartButton = button('Restart', 'Back to the start, as at load', 'R', restart);
-    const shareButton = button('Share', 'A link that replays this session', 'S', () => sessionSharing.share(note));
-    const overlayButton = button('Overlay', 'Show or hide the figures', 'O', () => overlay.toggle());
-    bar.append(pauseButton, stepButton, restartButton, shareButton, overlayButton);
+    const restartButton = button('session-restart', 'Restart', 'Back to the start, as at load', 'R', restart);
+    const shareButton = button('session-share', 'Share', 'A link that replays this session', 'S', () => sessionSharing.share(note));
+    // Open: a recording from a file, either form.
+    const open = document.createElement('label');
+    open.className = 'file-button';
+    open.textContent = 'Open';
+    open.title = 'Open a recording (.strx or its text form); or drop it on the page';
+    const file = document.createElement('input');
+    file.type = 'file';
+    file.id = 'session-file';
+    file.accept = '.strx,.txt,application/octet-stream,text/plain';
+    open.append(file);
+    file.addEventListener('change', () => {
+      if (file.files.length > 0) sessionSharing.openFile(file.files[0], view, note);
+      file.value = '';
+    });
+    const overlayButton = button('session-overlay-button', 'Overlay', 'Show or hide the figures', 'O', () => overlay.toggle());
+    bar.append(restartButton, shareButton, open, overlayButton);
 
-    function setPaused(on) {
-      Module._webSetPaused(on ? 1 : 0);
-      showState();
-    }
     function showState() {
-      const paused = Module._webPaused() === 1;
-      pauseButton.textContent = paused ? 'Run' : 'Pause';
-      pauseButton.setAttribute('aria-pressed', String(paused));
-      stepButton.disabled = !paused;
       overlayButton.setAttribute('aria-pressed', String(overlay.shown()));
     }
     function restart() {
@@ -75,20 +82,29 @@
     new ResizeObserver(() => Module._webRedraw()).observe(canvas);
 
     const keys = {
-      ' ': () => setPaused(!Module._webPaused()),
-      k: () => setPaused(!Module._webPaused()),
-      arrowright: () => Module._webStep(),
-      '.': () => Module._webStep(),
+      ' ': timeline.actions.playPause,
+      k: timeline.actions.playPause,
+      arrowleft: timeline.actions.back,
+      ',': timeline.actions.back,
+      arrowright: timeline.actions.forward,
+      '.': timeline.actions.forward,
+      home: timeline.actions.toStart,
+      end: timeline.actions.toEnd,
       r: restart,
       s: () => sessionSharing.share(note),
       o: () => overlay.toggle(),
     };
+    const repeating = new Set(['arrowleft', 'arrowright', ',', '.']);
     document.addEventListener('keydown', (e) => {
-      if (e.ctrlKey || e.metaKey || e.altKey || e.repeat && e.key !== 'ArrowRight' && e.key !== '.') return;
-      if (e.target.closest?.('input, textarea, select, [contenteditable]')) return;
+      const key = e.key.toLowerCase();
+      if (e.ctrlKey || e.metaKey || e.altKey || (e.repeat && !repeating.has(key))) return;
+      if (sessionSharing.holding()) return;
+      // Fields the visitor types into keep their keys; the link (read only)
+      // and the timeline's range do not.
+      if (e.target.closest?.('input:not([readonly]):not([type=range]), textarea, select, [contenteditable]')) return;
       // A focused button takes Space and Enter itself.
       if ((e.key === ' ' || e.key === 'Enter') && e.target.closest?.('button')) return;
-      const action = keys[e.key.toLowerCase()];
+      const action = keys[key];
       if (!action) return;
       e.preventDefault();
       action();
@@ -96,7 +112,7 @@
     });
     bar.addEventListener('click', showState);
     showState();
-    sessionSharing.openLinkIfAny(view, note, setPaused);
+    sessionSharing.start(view, note, timeline);
   }
 
   whenProgramRuns(setUp);

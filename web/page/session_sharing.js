@@ -1,14 +1,28 @@
 'use strict';
-// Sharing a session as a link, and replaying a link's session. The page
-// records from load or the last restart (session_recorder.cpp); the link's
-// fragment, "#r=" and the recording in base64url, is written and read by
-// the program's one recording reader (replay/), compiled in.
+// Sharing a session as a link (to its start, or to the frame shown), and
+// opening a session from a link or a file. The link's fragment, "#r=" and
+// the recording in base64url, with "&t=" and a frame for a moment, is
+// written and read by the program's one recording reader (replay/),
+// compiled in; so are files, in either form.
 
 const sessionSharing = (() => {
   // Longer links are offered as a file instead: some places a link is pasted
   // into cut it short past a few thousand characters, and none takes megabytes.
   const LONGEST_LINK = 16384;
   const FRAMES_PER_SECOND = 60;
+  // SessionOutcome (session.h) and webSessionFigure's figures.
+  const OUTCOME = { own: 0, replaying: 1, same: 2, differs: 3, tookOver: 4 };
+  const FRAME = 0;
+  const DIFFERS_AT = 2;
+  const TOOK_OVER_AT = 3;
+  const CHECKED_TO = 4;
+  const SEEKING = 5;
+  const FOLLOWING = 6;
+  const INPUT_EVENTS = 7;
+
+  let dialog = null;
+  let view = null;
+  let note = null;
 
   function cString(pointer) {
     const heap = Module.HEAPU8;
@@ -17,22 +31,26 @@ const sessionSharing = (() => {
     return new TextDecoder().decode(heap.subarray(pointer, end));
   }
 
-  // The fragment (ASCII) into the program's link buffer.
-  function putLink(fragment) {
-    const length = fragment.length;
-    const pointer = Module._webLinkBuffer(length);
-    const heap = Module.HEAPU8;
-    for (let i = 0; i < length; ++i) heap[pointer + i] = fragment.charCodeAt(i) & 0xff;
-  }
-
   function seconds(frames) {
     return (frames / FRAMES_PER_SECOND).toFixed(1);
   }
 
-  async function share(note) {
+  function linkField(id, label, address) {
+    const field = document.createElement('input');
+    field.id = id;
+    field.readOnly = true;
+    field.value = address;
+    field.setAttribute('aria-label', label);
+    return field;
+  }
+
+  async function share() {
     const fragment = cString(Module._webShare());
-    const frames = Module._webSharedFrames();
-    const address = `${location.origin}${location.pathname}${location.search}#${fragment}`;
+    const moment = cString(Module._webShareMoment());
+    const frames = Module._webSessionFigure(1);
+    const frame = Module._webSessionFigure(FRAME);
+    const here = `${location.origin}${location.pathname}${location.search}#`;
+    const address = here + fragment;
     const full = Module._webRecordingFull() ? ' (the recording stopped there: it was full)' : '';
     note.replaceChildren();
     if (address.length > LONGEST_LINK) {
@@ -43,18 +61,21 @@ const sessionSharing = (() => {
       file.textContent = 'Save it as a file';
       note.append(`This session of ${frames} frames${full} makes a link of ${address.length} characters, ` +
         `longer than the ${LONGEST_LINK} a link is kept to. `, file,
-        ' and replay it with strandix-replay.');
+        ', open it here with Open (or drop it on the page), and replay it with strandix-replay.');
       return;
     }
-    const field = document.createElement('input');
-    field.id = 'session-link';
-    field.readOnly = true;
-    field.value = address;
-    field.setAttribute('aria-label', 'Link to this session');
+    const field = linkField('session-link', 'Link to this session', address);
     const said = document.createElement('span');
     const about = `${frames} frames (${seconds(frames)} s)${full}, ${address.length} characters. `;
     said.textContent = `Copy this link: ${about}`;
     note.append(said, field);
+    // Paused on a frame: a link that opens there, too.
+    if (Module._webPaused() === 1 && frame > 0) {
+      const momentSaid = document.createElement('span');
+      momentSaid.textContent = `Or the link to frame ${frame}, which opens paused there:`;
+      note.append(momentSaid, linkField('session-moment-link', `Link to frame ${frame}`, here + moment));
+    }
+    // Selected to copy by hand; the page's keys still work there (read only).
     field.focus();
     field.select();
     try {
@@ -65,80 +86,212 @@ const sessionSharing = (() => {
     }
   }
 
-  // A link's session: the visitor picks full speed or the recorded pace, the
-  // replay runs from the start state, then the rope is theirs. A link that
-  // does not read gets one sentence, and the page runs as at load.
-  function openLinkIfAny(view, note, setPaused) {
-    if (!location.hash.startsWith('#r=')) return;
-    // Past the longest the reader takes, one character more says "too long".
-    const fragment = location.hash.slice(1, 2 + Module._webLinkLongest());
-    putLink(fragment);
-    const frames = Module._webLinkFrames();
-    if (frames < 0) {
-      note.textContent = `This link does not replay: ${cString(Module._webLinkProblem())}. ` +
-        'The rope starts as at load.';
-      return;
-    }
-    setPaused(true);
-    const choice = document.createElement('div');
-    choice.id = 'session-choice';
-    choice.setAttribute('role', 'dialog');
-    choice.setAttribute('aria-label', 'Replay the linked session');
-    const text = document.createElement('p');
-    text.textContent = `This link replays a session of ${frames} frames (${seconds(frames)} s at ` +
-      `${FRAMES_PER_SECOND} a second) from the start.`;
-    const fast = document.createElement('button');
-    fast.type = 'button';
-    fast.textContent = 'Replay at full speed';
-    const paced = document.createElement('button');
-    paced.type = 'button';
-    paced.textContent = 'Replay at the recorded pace';
-    choice.append(text, fast, paced);
-    view.append(choice);
-    fast.focus();
-    for (const [b, atPace] of [[fast, 0], [paced, 1]]) {
-      b.addEventListener('click', () => {
-        choice.remove();
-        putLink(fragment);
-        Module._webOpenLink(atPace);
-        setPaused(false);
-        follow(view, note, frames);
-      });
+  // The fragment (ASCII) into the program's link buffer, read there: the
+  // recording's frames, or -1.
+  function readLink(fragment) {
+    const length = fragment.length;
+    const pointer = Module._webLinkBuffer(length);
+    const heap = Module.HEAPU8;
+    for (let i = 0; i < length; ++i) heap[pointer + i] = fragment.charCodeAt(i) & 0xff;
+    return Module._webReadLink();
+  }
+
+  // True while a dialog holds the page: no keys, no frames, no input.
+  function holding() {
+    return dialog !== null;
+  }
+
+  function closeDialog() {
+    dialog?.remove();
+    dialog = null;
+    for (const id of ['session-controls', 'session-timeline']) {
+      document.getElementById(id)?.removeAttribute('inert');
     }
   }
 
-  // The replay's progress over the picture, then its outcome.
-  function follow(view, note, frames) {
+  // What was read (a link's or a file's recording) is offered: at full
+  // speed or at the recorded pace, or, for a link to a moment, opened
+  // there. The visitor's own input is never replaced without asking.
+  function offer(frames, source) {
+    const moment = Module._webReadMoment();
+    const own = Module._webSessionFigure(INPUT_EVENTS) > 0 &&
+      Module._webSessionOutcome() !== OUTCOME.replaying;
+    if (moment >= 0 && !own) {
+      Module._webOpenRead(0);
+      const at = Math.min(moment, frames);
+      note.textContent = moment > frames
+        ? `Frame ${moment} is past the recording's end: its last frame, ${frames}, is shown.`
+        : `Paused at frame ${at} of ${frames}. Run it, or take the rope at any frame.`;
+      return;
+    }
+    closeDialog();
+    const wasPaused = Module._webPaused() === 1;
+    Module._webSetPaused(1);
+    dialog = document.createElement('div');
+    dialog.id = 'session-choice';
+    dialog.setAttribute('role', 'dialog');
+    dialog.setAttribute('aria-modal', 'true');
+    dialog.setAttribute('aria-label', 'Replay the linked session');
+    const text = document.createElement('p');
+    text.textContent = moment >= 0
+      ? `This ${source} opens a session of ${frames} frames at frame ${Math.min(moment, frames)}.`
+      : `This ${source} replays a session of ${frames} frames (${seconds(frames)} s at ` +
+        `${FRAMES_PER_SECOND} a second) from the start.`;
+    dialog.append(text);
+    if (own) {
+      const warn = document.createElement('p');
+      warn.textContent = `It replaces your session of ${Module._webSessionFigure(1)} frames: ` +
+        'share it first to keep it.';
+      dialog.append(warn);
+    }
+    const choices = moment >= 0
+      ? [['Open it there', () => Module._webOpenRead(0)]]
+      : [['Replay at full speed', () => Module._webOpenRead(1)],
+        ['Replay at the recorded pace', () => Module._webOpenRead(0)]];
+    for (const [label, act] of choices) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.addEventListener('click', () => {
+        closeDialog();
+        act();
+        note.textContent = moment >= 0 ? `Paused at frame ${Module._webSessionFigure(FRAME)}.` : '';
+      });
+      dialog.append(b);
+    }
+    if (own) {
+      const keep = document.createElement('button');
+      keep.type = 'button';
+      keep.textContent = 'Keep my session';
+      keep.addEventListener('click', () => {
+        closeDialog();
+        Module._webSetPaused(wasPaused ? 1 : 0);
+      });
+      dialog.append(keep);
+    }
+    for (const id of ['session-controls', 'session-timeline']) {
+      document.getElementById(id)?.setAttribute('inert', '');
+    }
+    view.append(dialog);
+    dialog.querySelector('button').focus();
+  }
+
+  function openLink(hash) {
+    if (!hash.startsWith('#r=')) return;
+    // Past the longest the reader takes, one character more says "too long".
+    let text = hash.slice(1);
+    try {
+      // A pasted link's spaces arrive escaped.
+      text = decodeURIComponent(text);
+    } catch {
+      // Not an escaped text: the reader says what is wrong with it.
+    }
+    const fragment = text.slice(0, 1 + Module._webLinkLongest());
+    const frames = readLink(fragment);
+    if (frames < 0) {
+      note.textContent = `This link does not replay: ${cString(Module._webReadProblem())}. ` +
+        (Module._webSessionFigure(1) > 0 ? 'Your session goes on.' : 'The rope starts as at load.');
+      return;
+    }
+    offer(frames, 'link');
+  }
+
+  async function openFile(file) {
+    let bytes;
+    try {
+      bytes = new Uint8Array(await file.arrayBuffer());
+    } catch {
+      note.textContent = `The file ${file.name} could not be read.`;
+      return;
+    }
+    // Past the largest recording, one byte more says "too large".
+    const pointer = Module._webFileBuffer(bytes.length);
+    Module.HEAPU8.set(bytes.subarray(0, Math.min(bytes.length, Module._webRecordingLargest() + 1)), pointer);
+    const frames = Module._webReadFile();
+    if (frames < 0) {
+      note.textContent = `This file does not replay: ${cString(Module._webReadProblem())}. ` +
+        'Your session goes on.';
+      return;
+    }
+    offer(frames, 'file');
+  }
+
+  // What the session shows, said when it changes: a replay's progress over
+  // the picture, then its outcome.
+  function watch() {
     const box = document.createElement('div');
     box.id = 'session-replay';
+    box.hidden = true;
     const said = document.createElement('span');
     const bar = document.createElement('progress');
-    bar.max = Math.max(1, frames);
     const faster = document.createElement('button');
     faster.type = 'button';
     faster.textContent = 'Finish at full speed';
-    faster.addEventListener('click', () => Module._webReplayAtFullSpeed());
+    faster.addEventListener('click', () => Module._webFinishAtFullSpeed());
     box.append(said, bar, faster);
     view.append(box);
+    let last = '';
     const tick = () => {
-      const state = Module._webReplayState();
-      if (state === 1) {
-        const done = Module._webReplayFrames(0);
-        bar.value = done;
-        said.textContent = `Replaying… frame ${done} of ${frames}`;
-        requestAnimationFrame(tick);
-        return;
+      const outcome = Module._webSessionOutcome();
+      const seeking = Module._webSessionFigure(SEEKING) === 1;
+      const following = Module._webSessionFigure(FOLLOWING) === 1;
+      const frames = Module._webSessionFigure(1);
+      const frame = Module._webSessionFigure(FRAME);
+      const replaying = outcome === OUTCOME.replaying || outcome === OUTCOME.differs;
+      // A replay running on to its end (at full speed, or at its pace).
+      box.hidden = !(replaying && following && (seeking || Module._webPaused() !== 1));
+      if (!box.hidden) {
+        bar.max = Math.max(1, frames);
+        bar.value = frame;
+        said.textContent = `Replaying… frame ${frame} of ${frames}`;
+        faster.hidden = seeking;
       }
-      box.remove();
-      if (state === 2) {
-        note.textContent = `Replayed ${frames} frames: the same rope. It is yours now.`;
-      } else if (state === 3) {
-        note.textContent = `Differs from the recording at frame ${Module._webReplayFrames(2)}. ` +
-          'The rope is yours now.';
+      const state = `${outcome} ${following && outcome !== OUTCOME.differs}`;
+      if (state !== last && !seeking) {
+        const was = last;
+        last = state;
+        if (was !== '') sayOutcome(outcome, following, frames);
       }
+      requestAnimationFrame(tick);
     };
     tick();
   }
 
-  return { share, openLinkIfAny };
+  function sayOutcome(outcome, following, frames) {
+    const checked = Module._webSessionFigure(CHECKED_TO);
+    if (outcome === OUTCOME.same) {
+      note.textContent = `Replayed ${frames} frames: the same rope. It is yours now.`;
+    } else if (outcome === OUTCOME.differs) {
+      note.textContent = `Differs from the recording at frame ${Module._webSessionFigure(DIFFERS_AT)}. ` +
+        (following ? 'Replaying on.' : 'The rope is yours now.');
+    } else if (outcome === OUTCOME.tookOver) {
+      note.textContent = `You took the rope at frame ${Module._webSessionFigure(TOOK_OVER_AT)}` +
+        (checked > 0 ? `, the same rope as recorded up to frame ${checked}.` : '.') +
+        ' Share gives the recording up to there and what you do now.';
+    }
+  }
+
+  function start(viewElement, noteElement, timeline) {
+    view = viewElement;
+    note = noteElement;
+    watch();
+    openLink(location.hash);
+    // A link put into the address bar of the open page.
+    window.addEventListener('hashchange', () => {
+      openLink(location.hash);
+      timeline.redrawMarks();
+    });
+    // A recording dropped anywhere on the page.
+    document.addEventListener('dragover', (e) => {
+      if ([...(e.dataTransfer?.types ?? [])].includes('Files')) e.preventDefault();
+    });
+    document.addEventListener('drop', (e) => {
+      const file = e.dataTransfer?.files?.[0];
+      if (!file) return;
+      e.preventDefault();
+      openFile(file);
+    });
+  }
+
+  return { share: () => share(), openFile: (file) => openFile(file), holding, start };
 })();

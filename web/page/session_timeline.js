@@ -1,0 +1,148 @@
+'use strict';
+// The session's timeline under the picture: a range over every frame the
+// session knows (a link's, a file's, the visitor's own), marks where a
+// button was pressed, held or let go, a red mark where a replay departs
+// from its recording, and the buttons to move along it: start, one frame
+// back, run/pause, one frame forward, end, and the speed. The program's
+// session (session.cpp) does the work; this file draws it and asks.
+
+const sessionTimeline = (() => {
+  const SPEEDS = [
+    [1, '0.25x'],
+    [2, '0.5x'],
+    [4, '1x'],
+    [8, '2x'],
+    [16, '4x'],
+  ];
+  // The marks' resolution: parts of the track, one pixel column each.
+  const MARK_PARTS = 400;
+  // Figures of webSessionFigure.
+  const FRAME = 0;
+  const FRAMES = 1;
+  const DIFFERS_AT = 2;
+  const INPUT_EVENTS = 7;
+
+  // A button shows a sign, and says what it does to a screen reader and in
+  // its tip.
+  function control(tag, id, label, keys, sign = label) {
+    const element = document.createElement(tag);
+    element.id = id;
+    if (tag === 'button') {
+      element.type = 'button';
+      element.textContent = sign;
+      element.setAttribute('aria-label', label);
+      element.title = keys ? `${label} (${keys})` : label;
+      if (keys) element.setAttribute('aria-keyshortcuts', keys);
+    }
+    return element;
+  }
+
+  function start(view) {
+    const box = document.createElement('div');
+    box.id = 'session-timeline';
+    const label = document.createElement('label');
+    label.htmlFor = 'session-timeline-range';
+    label.textContent = 'Timeline';
+    const track = document.createElement('div');
+    track.className = 'timeline-track';
+    const range = control('input', 'session-timeline-range');
+    range.type = 'range';
+    range.min = '0';
+    range.step = '1';
+    range.setAttribute('aria-keyshortcuts', 'Home End ArrowLeft ArrowRight');
+    const marks = document.createElement('canvas');
+    marks.className = 'timeline-marks';
+    marks.width = MARK_PARTS;
+    marks.height = 1;
+    marks.setAttribute('aria-hidden', 'true');
+    const departs = document.createElement('span');
+    departs.className = 'timeline-departs';
+    departs.hidden = true;
+    track.append(marks, departs, range);
+
+    const toStart = control('button', 'session-start', 'To the start', 'Home', '|◀');
+    const back = control('button', 'session-back', 'One frame back', 'ArrowLeft', '◀');
+    const play = control('button', 'session-play', 'Run or pause', 'Space', 'Pause');
+    const forward = control('button', 'session-forward', 'One frame forward', 'ArrowRight', '▶');
+    const toEnd = control('button', 'session-end', 'To the end', 'End', '▶|');
+    const speed = control('select', 'session-speed');
+    speed.setAttribute('aria-label', 'Speed');
+    for (const [quarters, text] of SPEEDS) speed.add(new Option(text, String(quarters)));
+    const where = document.createElement('span');
+    where.className = 'timeline-where';
+    const buttons = document.createElement('div');
+    buttons.className = 'timeline-buttons';
+    buttons.setAttribute('role', 'toolbar');
+    buttons.setAttribute('aria-label', 'Timeline');
+    buttons.append(toStart, back, play, forward, toEnd, speed);
+    const head = document.createElement('div');
+    head.className = 'timeline-head';
+    head.append(label, where);
+    box.append(head, track, buttons);
+    view.after(box);
+
+    const actions = {
+      toStart: () => Module._webSeek(0),
+      back: () => Module._webStepBack(),
+      playPause: () => Module._webSetPaused(Module._webPaused() ? 0 : 1),
+      forward: () => Module._webStep(),
+      toEnd: () => Module._webSeek(Module._webSessionFigure(FRAMES)),
+    };
+    toStart.addEventListener('click', actions.toStart);
+    back.addEventListener('click', actions.back);
+    play.addEventListener('click', actions.playPause);
+    forward.addEventListener('click', actions.forward);
+    toEnd.addEventListener('click', actions.toEnd);
+    speed.value = String(Module._webSpeed());
+    speed.addEventListener('change', () => Module._webSetSpeed(Number(speed.value)));
+    // Dragged, the range seeks as it goes; the page keeps its own pace.
+    let dragging = false;
+    range.addEventListener('pointerdown', () => (dragging = true));
+    range.addEventListener('pointerup', () => (dragging = false));
+    range.addEventListener('input', () => Module._webSeek(Number(range.value)));
+    range.addEventListener('change', () => (dragging = false));
+
+    let drawnMarks = '';
+    function drawMarks(frames, events, differsAt) {
+      const key = `${frames} ${events} ${differsAt}`;
+      if (key === drawnMarks) return;
+      drawnMarks = key;
+      const context = marks.getContext('2d');
+      context.clearRect(0, 0, MARK_PARTS, 1);
+      const pointer = Module._webInputMarks(MARK_PARTS);
+      const parts = Module.HEAPU8.subarray(pointer, pointer + MARK_PARTS);
+      context.fillStyle = '#8fb8ff';
+      for (let k = 0; k < MARK_PARTS; ++k) if (parts[k]) context.fillRect(k, 0, 1, 1);
+      departs.hidden = differsAt < 0;
+      if (differsAt >= 0) {
+        departs.style.left = `${(100 * differsAt) / Math.max(1, frames)}%`;
+        departs.title = `The replay departs from its recording at frame ${differsAt}`;
+      }
+    }
+
+    let lastMarks = 0;
+    function update() {
+      const frame = Module._webSessionFigure(FRAME);
+      const frames = Module._webSessionFigure(FRAMES);
+      const paused = Module._webPaused() === 1;
+      range.max = String(Math.max(frames, frame));
+      if (!dragging) range.value = String(frame);
+      range.setAttribute('aria-valuetext', `frame ${frame} of ${frames}`);
+      where.textContent = `frame ${frame} of ${frames}`;
+      play.textContent = paused ? 'Run' : 'Pause';
+      play.setAttribute('aria-label', paused ? 'Run' : 'Pause');
+      play.setAttribute('aria-pressed', String(paused));
+      // The marks of a growing track, twice a second at most.
+      const now = performance.now();
+      if (now - lastMarks > 500) {
+        lastMarks = now;
+        drawMarks(frames, Module._webSessionFigure(INPUT_EVENTS), Module._webSessionFigure(DIFFERS_AT));
+      }
+      requestAnimationFrame(update);
+    }
+    update();
+    return { actions, element: box, redrawMarks: () => (lastMarks = 0) };
+  }
+
+  return { start };
+})();
