@@ -21,6 +21,8 @@ const sessionSharing = (() => {
   const INPUT_EVENTS = 7;
 
   let dialog = null;
+  // The frames of the recording opened last, for the outcome's sentence.
+  let openedFrames = 0;
   let view = null;
   let note = null;
 
@@ -113,6 +115,7 @@ const sessionSharing = (() => {
   // speed or at the recorded pace, or, for a link to a moment, opened
   // there. The visitor's own input is never replaced without asking.
   function offer(frames, source) {
+    openedFrames = frames;
     const moment = Module._webReadMoment();
     const own = Module._webSessionFigure(INPUT_EVENTS) > 0 &&
       Module._webSessionOutcome() !== OUTCOME.replaying;
@@ -250,17 +253,17 @@ const sessionSharing = (() => {
       if (state !== last && !seeking) {
         const was = last;
         last = state;
-        if (was !== '') sayOutcome(outcome, following, frames);
+        if (was !== '') sayOutcome(outcome, following);
       }
       requestAnimationFrame(tick);
     };
     tick();
   }
 
-  function sayOutcome(outcome, following, frames) {
+  function sayOutcome(outcome, following) {
     const checked = Module._webSessionFigure(CHECKED_TO);
     if (outcome === OUTCOME.same) {
-      note.textContent = `Replayed ${frames} frames: the same rope. It is yours now.`;
+      note.textContent = `Replayed ${openedFrames} frames: the same rope. It is yours now.`;
     } else if (outcome === OUTCOME.differs) {
       note.textContent = `Differs from the recording at frame ${Module._webSessionFigure(DIFFERS_AT)}. ` +
         (following ? 'Replaying on.' : 'The rope is yours now.');
