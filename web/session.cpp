@@ -11,6 +11,7 @@
 #include "replay/recording_binary.h"
 #include "replay/recording_link.h"
 #include "replay/replay.h"
+#include "replay/replay_outcome.h"
 #include "web/session_recorder.h"
 
 namespace {
@@ -302,6 +303,17 @@ EMSCRIPTEN_KEEPALIVE int webReplayState() {
 // differs (-1: none).
 EMSCRIPTEN_KEEPALIVE int webReplayFrames(int which) {
     return which == 0 ? linkReplay.frame : which == 1 ? linkRecording.frames : linkReplay.differsAt;
+}
+
+// What a finished replay came to, as a sentence (replay_outcome.h): whether
+// it differs because the link comes from another version's rope is told in
+// the program, the same words as the replay tool's.
+EMSCRIPTEN_KEEPALIVE const char* webReplayOutcome() {
+    static std::string sentence;
+    sentence = replayOutcome(linkReplay) + ".";
+    if (sentence[0] >= 'a' && sentence[0] <= 'z')
+        sentence[0] = char(sentence[0] - 'a' + 'A');
+    return sentence.c_str();
 }
 
 } // extern "C"

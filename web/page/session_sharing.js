@@ -133,8 +133,7 @@ const sessionSharing = (() => {
       if (state === 2) {
         note.textContent = `Replayed ${frames} frames: the same rope. It is yours now.`;
       } else if (state === 3) {
-        note.textContent = `Differs from the recording at frame ${Module._webReplayFrames(2)}. ` +
-          'The rope is yours now.';
+        note.textContent = `${cString(Module._webReplayOutcome())} The rope is yours now.`;
       }
     };
     tick();
