@@ -44,13 +44,15 @@ rope=$(sed -n 's/^rope //p' "$work/still.txt")
 
 # Links kept as they were shared: read, written back the same, and replayed
 # to the same rope while the rope is theirs (the second names it; the first,
-# from before links did, was made by the same program).
+# from before links did, was made by the same program). Replayed whole
+# except in the sanitizer build, which replays only its one session whole.
 mapfile -t frozen < <(grep -v '^#' "$here/frozen_links.txt")
 [ ${#frozen[@]} = 2 ] || fail "frozen_links.txt: ${#frozen[@]} links, not 2"
 frozen_rope=$("$tool" --text "${frozen[1]}" | sed -n 's/^rope //p')
 for k in "${!frozen[@]}"; do
     link=${frozen[$k]} how="frozen link $((k + 1))"
     [ "$("$tool" --link "$link")" = "$link" ] || fail "$how: not written back the same"
+    [ -n "$only" ] && continue
     out=$("$tool" "https://example.org/strandix/#$link")
     status=$?
     if [ "$frozen_rope" = "$rope" ]; then
@@ -79,8 +81,8 @@ outcomes=(
     "bad-hash:1:differs from the recording at frame 120"
     "bad-hash-no-rope:1:differs from the recording at frame 120"
     "bad-hash-other-rope:1:$another"
-    "other-rope:0:replayed 3000 frames: the same rope"
 )
+[ -z "$only" ] && outcomes+=("other-rope:0:replayed 3000 frames: the same rope")
 for entry in "${outcomes[@]}"; do
     name=${entry%%:*} rest=${entry#*:}
     want_status=${rest%%:*} says=${rest#*:}
