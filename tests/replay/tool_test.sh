@@ -19,6 +19,18 @@ fail() {
     echo "FAIL: $*"
     failures=$((failures + 1))
 }
+# refused SAYS ARG...: the tool on ARG... ends with one line on standard
+# error that holds SAYS and status 2, and writes nothing on standard output.
+refused() {
+    local says=$1 status
+    shift
+    timeout 20 "$tool" "$@" >"$work/out" 2>"$work/err"
+    status=$?
+    [ $status = 2 ] || fail "$*: status $status"
+    [ ! -s "$work/out" ] || fail "$*: wrote $(head -c 200 "$work/out")"
+    [ "$(wc -l <"$work/err")" = 1 ] && grep -q "$says" "$work/err" ||
+        fail "$*: said $(cat "$work/err")"
+}
 
 for file in "$golden"/*.strx; do
     name=$(basename "$file" .strx)
@@ -120,14 +132,9 @@ done
 # Frames it has no state for, as one line and status 2.
 for entry in "abc:not a frame number" "-1:not a frame number" "3001:has 3000 frames" \
     "99999999999:not a frame number" "1e3:not a frame number"; do
-    frame=${entry%%:*} says=${entry#*:}
-    "$tool" --state-at "$frame" "$golden/still.strx" >"$work/out" 2>"$work/err"
-    status=$?
-    [ $status = 2 ] || fail "--state-at $frame: status $status"
-    [ ! -s "$work/out" ] || fail "--state-at $frame: wrote $(head -c 200 "$work/out")"
-    [ "$(wc -l <"$work/err")" = 1 ] && grep -q "$says" "$work/err" ||
-        fail "--state-at $frame: said $(cat "$work/err")"
+    refused "${entry#*:}" --state-at "${entry%%:*}" "$golden/still.strx"
 done
+refused "no such file" --state-at 5 "$work/missing.strx"
 
 # Files it refuses: one line on standard error, nothing on standard output.
 mkfifo "$work/pipe"
@@ -135,7 +142,7 @@ head -c 40 "$golden/orbit-drag.strx" >"$work/cut.strx"
 head -c 2000000 /dev/zero >"$work/huge.strx"
 : >"$work/empty.strx"
 printf 'STRX\x09' >"$work/future.strx"
-refused=(
+files=(
     "$work/missing.strx:no such file"
     "$work:not a regular file"
     "$work/pipe:not a regular file"
@@ -146,14 +153,8 @@ refused=(
     "#r=QUJD:not a Strandix recording"
     "#r=QUJ%:base64url"
 )
-for entry in "${refused[@]}"; do
-    source=${entry%%:*} says=${entry#*:}
-    timeout 20 "$tool" "$source" >"$work/out" 2>"$work/err"
-    status=$?
-    [ $status = 2 ] || fail "$source: status $status"
-    [ ! -s "$work/out" ] || fail "$source: wrote $(cat "$work/out")"
-    [ "$(wc -l <"$work/err")" = 1 ] && grep -q "$says" "$work/err" ||
-        fail "$source: said $(cat "$work/err")"
+for entry in "${files[@]}"; do
+    refused "${entry#*:}" "${entry%%:*}"
 done
 "$tool" 2>/dev/null
 [ $? = 2 ] || fail "no argument: not status 2"
