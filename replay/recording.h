@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "replay/rope_digest.h"
+
 // A session of the program as data: the input events it saw, on the frame
 // each reached it, and the state hash (app/state_hash.h) at fixed frames.
 // Replayed from the start state through the program's own path it must give
@@ -27,6 +29,7 @@ struct InputEvent {
 
 struct Recording {
     uint32_t schema = 0;            // which state hash the hashes are (STATE_HASH_SCHEMA)
+    uint32_t rope = ROPE_DIGEST;    // which rope made it; UNKNOWN_ROPE in older recordings
     int32_t frames = 0;             // frames run from the start state
     std::vector<InputEvent> events; // by frame; events of one frame in their order
     std::vector<uint64_t> hashes;   // one per hashFrames(frames) entry

@@ -172,9 +172,22 @@ bool looksLikeBinaryRecording(const uint8_t* data, size_t size) {
            data[3] == MAGIC[3];
 }
 
+std::string readableFormatVersions() {
+    return "versions " + std::to_string(RECORDING_FORMAT_WITHOUT_ROPE) + " and " +
+           std::to_string(RECORDING_FORMAT_VERSION);
+}
+
+uint32_t formatVersionOf(const Recording& recording) {
+    return recording.rope == UNKNOWN_ROPE ? RECORDING_FORMAT_WITHOUT_ROPE
+                                          : RECORDING_FORMAT_VERSION;
+}
+
 std::vector<uint8_t> encodeRecording(const Recording& r) {
+    const uint32_t version = formatVersionOf(r);
     std::vector<uint8_t> body;
     putVarint(body, r.schema);
+    if (version != RECORDING_FORMAT_WITHOUT_ROPE)
+        putFixed(body, r.rope, 4);
     putVarint(body, uint64_t(int64_t(r.frames) < 0 ? 0 : r.frames));
     putVarint(body, r.events.size());
     Predictor predict;
@@ -214,7 +227,7 @@ std::vector<uint8_t> encodeRecording(const Recording& r) {
         putFixed(body, h, 8);
 
     std::vector<uint8_t> out(MAGIC, MAGIC + 4);
-    putVarint(out, RECORDING_FORMAT_VERSION);
+    putVarint(out, version);
     putVarint(out, body.size());
     putFixed(out, checksum(body.data(), body.size()), 4);
     out.insert(out.end(), body.begin(), body.end());
@@ -232,10 +245,10 @@ RecordingProblem decodeRecordingUnchecked(const uint8_t* data, size_t size, Reco
     uint64_t version, length, sum;
     if (!in.varint(version))
         return in.problem;
-    if (version != RECORDING_FORMAT_VERSION)
+    if (version != RECORDING_FORMAT_VERSION && version != RECORDING_FORMAT_WITHOUT_ROPE)
         return {RecordingError::OtherVersion,
                 "the recording is in format version " + std::to_string(version) +
-                    ", and this program reads version " + std::to_string(RECORDING_FORMAT_VERSION)};
+                    ", and this program reads " + readableFormatVersions()};
     if (!in.varint(length) || !in.fixed(sum, 4))
         return in.problem;
     if (length > MAX_RECORDING_BYTES)
@@ -253,8 +266,9 @@ RecordingProblem decodeRecordingUnchecked(const uint8_t* data, size_t size, Reco
     if (checksum(data + in.at, size_t(length)) != uint32_t(sum))
         return {RecordingError::Corrupt, "the recording is corrupt: its checksum does not match"};
 
-    uint64_t schema, frames, count;
-    if (!in.varint(schema) || !in.varint(frames) || !in.varint(count))
+    uint64_t schema, rope = UNKNOWN_ROPE, frames, count;
+    if (!in.varint(schema) || (version != RECORDING_FORMAT_WITHOUT_ROPE && !in.fixed(rope, 4)) ||
+        !in.varint(frames) || !in.varint(count))
         return in.problem;
     if (frames > uint64_t(MAX_FRAMES))
         return {RecordingError::Oversized, "the recording has " + std::to_string(frames) +
@@ -269,6 +283,7 @@ RecordingProblem decodeRecordingUnchecked(const uint8_t* data, size_t size, Reco
         return {RecordingError::Corrupt,
                 "the recording is corrupt: it claims more events than it has bytes"};
     out.schema = uint32_t(schema > UINT32_MAX ? UINT32_MAX : schema);
+    out.rope = uint32_t(rope);
     out.frames = int32_t(frames);
     out.events.reserve(size_t(count));
     Predictor predict;

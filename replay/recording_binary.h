@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "replay/recording.h"
@@ -14,7 +15,9 @@
 //   varint version          RECORDING_FORMAT_VERSION
 //   varint length           bytes from after the checksum to the end
 //   4 bytes checksum        FNV-1a (32 bit) of those bytes
-//   varint schema, frames, event count
+//   varint schema
+//   4 bytes rope            ROPE_DIGEST of the program that wrote it (version 2 on)
+//   varint frames, event count
 //   events                  a tag byte each, then what the tag asks for
 //   8 bytes per hash        at hashFrames(frames)
 //
@@ -31,7 +34,16 @@
 // Varints are LEB128, at most 10 bytes. A 30-second drag at a motion a frame
 // takes about 1.4 bytes a frame.
 
-constexpr uint32_t RECORDING_FORMAT_VERSION = 1;
+constexpr uint32_t RECORDING_FORMAT_VERSION = 2;
+// Without the rope's digest: links shared before it was written still read,
+// and a recording whose rope is not known is written this way.
+constexpr uint32_t RECORDING_FORMAT_WITHOUT_ROPE = 1;
+
+// The versions a reader takes, in words: "versions 1 and 2".
+std::string readableFormatVersions();
+
+// The version a recording is written in.
+uint32_t formatVersionOf(const Recording& recording);
 
 bool looksLikeBinaryRecording(const uint8_t* data, size_t size);
 

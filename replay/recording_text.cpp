@@ -37,8 +37,9 @@ bool integer(const std::string& word, int64_t lo, int64_t hi, int64_t& out) {
     return out >= lo && out <= hi;
 }
 
-bool hexHash(const std::string& word, uint64_t& out) {
-    if (word.size() != 18 || word[0] != '0' || word[1] != 'x')
+// "0x" and `digits` hexadecimal digits.
+bool hexNumber(const std::string& word, size_t digits, uint64_t& out) {
+    if (word.size() != digits + 2 || word[0] != '0' || word[1] != 'x')
         return false;
     out = 0;
     for (size_t i = 2; i < word.size(); ++i) {
@@ -62,8 +63,15 @@ bool looksLikeRecordingText(const uint8_t* data, size_t size) {
 }
 
 std::string formatRecordingText(const Recording& r) {
-    std::string out = std::string(HEADER) + " " + std::to_string(RECORDING_FORMAT_VERSION) + "\n";
-    out += "schema " + std::to_string(r.schema) + "\nframes " + std::to_string(r.frames) + "\n";
+    const uint32_t version = formatVersionOf(r);
+    std::string out = std::string(HEADER) + " " + std::to_string(version) + "\n";
+    out += "schema " + std::to_string(r.schema) + "\n";
+    if (version != RECORDING_FORMAT_WITHOUT_ROPE) {
+        char line[32];
+        std::snprintf(line, sizeof line, "rope 0x%08" PRIx32 "\n", r.rope);
+        out += line;
+    }
+    out += "frames " + std::to_string(r.frames) + "\n";
     for (const InputEvent& e : r.events) {
         out += "event " + std::to_string(e.frame) + " " + KINDS[int(e.kind) & 3];
         if (e.kind == EventKind::Press || e.kind == EventKind::Release)
@@ -92,7 +100,8 @@ RecordingProblem parseRecordingTextUnchecked(const std::string& text, Recording&
     std::istringstream lines(text);
     std::string line;
     int number = 0;
-    bool header = false, haveSchema = false, haveFrames = false;
+    bool header = false, haveSchema = false, haveRope = false, haveFrames = false;
+    bool withRope = false;
     std::vector<int32_t> frames;
     const auto bad = [&](const std::string& what) {
         out = Recording{};
@@ -115,17 +124,26 @@ RecordingProblem parseRecordingTextUnchecked(const std::string& text, Recording&
                 return {RecordingError::Foreign, "this is not a Strandix recording"};
             if (w.size() != 3 || !integer(w[2], 0, INT32_MAX, a))
                 return bad("is not \"strandix recording VERSION\"");
-            if (a != RECORDING_FORMAT_VERSION)
+            if (a != RECORDING_FORMAT_VERSION && a != RECORDING_FORMAT_WITHOUT_ROPE)
                 return {RecordingError::OtherVersion, "the recording is in format version " + w[2] +
-                                                          ", and this program reads version " +
-                                                          std::to_string(RECORDING_FORMAT_VERSION)};
+                                                          ", and this program reads " +
+                                                          readableFormatVersions()};
             header = true;
+            withRope = a != RECORDING_FORMAT_WITHOUT_ROPE;
+            if (!withRope)
+                out.rope = UNKNOWN_ROPE;
         } else if (w[0] == "schema" && w.size() == 2 && !haveSchema &&
                    integer(w[1], 0, UINT32_MAX, a)) {
             out.schema = uint32_t(a);
             haveSchema = true;
-        } else if (w[0] == "frames" && w.size() == 2 && haveSchema && !haveFrames &&
-                   integer(w[1], 0, INT32_MAX, a)) {
+        } else if (w[0] == "rope" && withRope && haveSchema && !haveRope && !haveFrames) {
+            uint64_t rope;
+            if (w.size() != 2 || !hexNumber(w[1], 8, rope))
+                return bad("is not \"rope 0xHEX\" (eight digits)");
+            out.rope = uint32_t(rope);
+            haveRope = true;
+        } else if (w[0] == "frames" && w.size() == 2 && haveSchema && haveRope == withRope &&
+                   !haveFrames && integer(w[1], 0, INT32_MAX, a)) {
             if (a > MAX_FRAMES)
                 return {RecordingError::Oversized,
                         "the recording has " + w[1] + " frames, and at most " +
@@ -152,7 +170,7 @@ RecordingProblem parseRecordingTextUnchecked(const std::string& text, Recording&
                 {int32_t(a), EventKind(kind), buttonIndex, int32_t(b), int32_t(c)});
         } else if (w[0] == "hash" && haveFrames) {
             uint64_t h;
-            if (w.size() != 3 || !integer(w[1], 0, INT32_MAX, a) || !hexHash(w[2], h))
+            if (w.size() != 3 || !integer(w[1], 0, INT32_MAX, a) || !hexNumber(w[2], 16, h))
                 return bad("is not \"hash FRAME 0xHEX\"");
             if (out.hashes.size() >= frames.size() || a != frames[out.hashes.size()])
                 return bad("keeps a hash at frame " + w[1] + ", where the recording keeps none");

@@ -5,8 +5,12 @@
 //   strandix-replay FILE|LINK          replay; exit 0 the same rope, 1 differs
 //   strandix-replay --text FILE|LINK   print the recording's text form
 //   strandix-replay --link FILE|LINK   print its link fragment ("r=...")
+//   strandix-replay --state-at FRAME FILE|LINK
+//                                      replay FRAME frames and print the
+//                                      whole state there (state_text.h)
 //
-// A recording that cannot be read ends it with one line and exit status 2.
+// A recording that cannot be read, or a frame it does not have, ends it with
+// one line and exit status 2.
 #include <sys/stat.h>
 
 #include <cinttypes>
@@ -19,6 +23,8 @@
 #include "replay/recording_link.h"
 #include "replay/recording_text.h"
 #include "replay/replay.h"
+#include "replay/replay_outcome.h"
+#include "replay/state_text.h"
 
 namespace {
 
@@ -58,6 +64,19 @@ bool readFile(const std::string& path, std::vector<uint8_t>& bytes, std::string&
     return true;
 }
 
+// A whole decimal number from 0 to INT32_MAX, nothing else; -1 otherwise.
+int64_t frameNumber(const char* text) {
+    int64_t v = 0;
+    if (*text == '\0')
+        return -1;
+    for (; *text; ++text) {
+        if (*text < '0' || *text > '9' || v > INT32_MAX)
+            return -1;
+        v = v * 10 + (*text - '0');
+    }
+    return v > INT32_MAX ? -1 : v;
+}
+
 std::string hex(uint64_t h) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, h);
@@ -69,12 +88,24 @@ std::string hex(uint64_t h) {
 int main(int argc, char** argv) {
     std::string mode = "replay";
     int at = 1;
+    int64_t stateAt = -1;
     if (argc == 3 && (std::strcmp(argv[1], "--text") == 0 || std::strcmp(argv[1], "--link") == 0)) {
         mode = argv[1] + 2;
         at = 2;
+    } else if (argc == 4 && std::strcmp(argv[1], "--state-at") == 0) {
+        mode = "state";
+        at = 3;
+        stateAt = frameNumber(argv[2]);
+        if (stateAt < 0) {
+            std::fprintf(stderr,
+                         "strandix-replay: --state-at %s: not a frame number (0, 1, 2, ...)\n",
+                         argv[2]);
+            return UNREADABLE;
+        }
     }
     if (argc != at + 1 || argv[at][0] == '\0') {
-        std::fprintf(stderr, "usage: strandix-replay [--text | --link] FILE|LINK\n");
+        std::fprintf(stderr,
+                     "usage: strandix-replay [--text | --link | --state-at FRAME] FILE|LINK\n");
         return UNREADABLE;
     }
     const std::string source = argv[at];
@@ -102,6 +133,16 @@ int main(int argc, char** argv) {
     }
     Replay replay;
     startReplay(replay, recording);
+    if (mode == "state") {
+        if (stateAt > recording.frames)
+            return refuse(source, "the recording has " + std::to_string(recording.frames) +
+                                      " frames, so it has no frame " + std::to_string(stateAt));
+        // On past a kept hash that differs: the point is to see where two runs part.
+        while (replay.frame < stateAt)
+            replayFrame(replay);
+        std::fputs(formatStateText().c_str(), stdout);
+        return SAME;
+    }
     while (!replayDone(replay)) {
         const HashCheck check = replayFrame(replay);
         if (!check.reached)
@@ -112,9 +153,9 @@ int main(int argc, char** argv) {
         }
         std::printf("frame %" PRId32 " %s differs: the recording has %s\n", check.frame,
                     hex(check.hash).c_str(), hex(check.recorded).c_str());
-        std::printf("differs from the recording at frame %" PRId32 "\n", check.frame);
+        std::printf("%s\n", replayOutcome(replay).c_str());
         return DIFFERS;
     }
-    std::printf("replayed %" PRId32 " frames: the same rope\n", recording.frames);
+    std::printf("%s\n", replayOutcome(replay).c_str());
     return SAME;
 }

@@ -28,6 +28,7 @@ bool operator==(const InputEvent& a, const InputEvent& b) {
 
 void expectSame(const Recording& got, const Recording& want) {
     EXPECT_EQ(got.schema, want.schema);
+    EXPECT_EQ(got.rope, want.rope);
     EXPECT_EQ(got.frames, want.frames);
     ASSERT_EQ(got.events.size(), want.events.size());
     for (size_t k = 0; k < want.events.size(); ++k)
@@ -73,6 +74,10 @@ TEST(Recording, EveryFormGivesBackWhatWasWritten) {
     std::vector<Recording> recordings;
     for (unsigned seed = 1; seed <= 20; ++seed)
         recordings.push_back(randomRecording(seed));
+    // Another program's rope, and one from before recordings named theirs
+    // (written in the form without it).
+    recordings[0].rope = 0x0badf00d;
+    recordings[1].rope = UNKNOWN_ROPE;
     for (const char* name : {"still", "interior-drag", "end-drags", "orbit-drag", "orbit-hold"}) {
         const std::vector<uint8_t> bytes = goldenBytes(name);
         Recording golden;
@@ -149,19 +154,27 @@ struct BadCase {
 TEST(Recording, RefusesEachKindOfBadRecordingWithItsReason) {
     const std::vector<uint8_t> good = encodeRecording(small());
     std::vector<uint8_t> otherVersion = good, flipped = good, trailing = good;
-    otherVersion[4] = 2;
+    otherVersion[4] = 3;
     flipped[good.size() - 10] ^= 0x20;
     trailing.push_back(0);
     std::vector<uint8_t> huge(MAX_RECORDING_BYTES + 1, 'x');
     const std::string text = formatRecordingText(small());
-    std::string textBackwards = text, textOtherVersion = text;
+    std::string textBackwards = text, textOtherVersion = text, noRope = text, shortRope = text;
     textBackwards.replace(textBackwards.find("event 50"), 8, "event 5 ");
     textOtherVersion.replace(0, 20, "strandix recording 7");
+    const size_t rope = text.find("rope "), ropeEnd = text.find('\n', rope) + 1;
+    noRope.erase(rope, ropeEnd - rope);
+    shortRope.replace(rope, ropeEnd - rope, "rope 0x1234\n");
+    Recording unknownRope = small();
+    unknownRope.rope = UNKNOWN_ROPE;
+    std::string ropeInVersion1 = formatRecordingText(unknownRope);
+    ropeInVersion1.insert(ropeInVersion1.find("frames"), text.substr(rope, ropeEnd - rope));
 
     const BadCase cases[] = {
         {"empty", {}, RecordingError::Foreign, "not a Strandix recording"},
         {"a PNG", {0x89, 'P', 'N', 'G', 13, 10, 26, 10}, RecordingError::Foreign, "not a Strandix"},
-        {"another version", otherVersion, RecordingError::OtherVersion, "format version 2"},
+        {"another version", otherVersion, RecordingError::OtherVersion,
+         "format version 3, and this program reads versions 1 and 2"},
         {"text of another version", bytesOf(textOtherVersion), RecordingError::OtherVersion,
          "format version 7"},
         {"cut in the header",
@@ -177,7 +190,10 @@ TEST(Recording, RefusesEachKindOfBadRecordingWithItsReason) {
         {"a byte flipped", flipped, RecordingError::Corrupt, "checksum"},
         {"bytes past its end", trailing, RecordingError::Corrupt, "follow its end"},
         {"text with a line of noise", bytesOf(text + "wobble 3\n"), RecordingError::Corrupt,
-         "line 11"},
+         "line 12"},
+        {"text without its rope", bytesOf(noRope), RecordingError::Corrupt, "line 3"},
+        {"text with a short rope", bytesOf(shortRope), RecordingError::Corrupt, "eight digits"},
+        {"a rope in version 1 text", bytesOf(ropeInVersion1), RecordingError::Corrupt, "line 3"},
         {"over the size cap", huge, RecordingError::Oversized, "at most 1048576"},
         {"over the frame cap", encoded([](Recording& r) { r.frames = MAX_FRAMES + 1; }),
          RecordingError::Oversized, "at most 216000 are replayed"},

@@ -6,6 +6,7 @@
 #include "app/start_state.h"
 #include "app/state_hash.h"
 #include "replay/replay.h"
+#include "replay/replay_outcome.h"
 #include "sim/step.h"
 #include "web/keyframes.h"
 #include "web/session_track.h"
@@ -25,6 +26,8 @@ constexpr size_t MAX_HELD_EVENTS = 1024;
 
 struct Session {
     SessionTrack track;
+    // Which rope made the recording opened last (replay/rope_digest.h).
+    uint32_t rope = ROPE_DIGEST;
     Keyframes keyframes;
     Mode mode = Mode::Live;
     bool linked = false;
@@ -374,6 +377,7 @@ void sessionRestart() {
 void sessionOpen(const Recording& recording, int32_t moment, bool fullSpeed) {
     startFresh();
     s.track = trackFromRecording(recording);
+    s.rope = recording.rope;
     s.linked = true;
     s.outcome = SessionOutcome::Replaying;
     s.mode = Mode::Following;
@@ -440,6 +444,16 @@ int32_t sessionTookOverAt() {
 
 int32_t sessionCheckedTo() {
     return s.checkedTo;
+}
+
+std::string sessionDiffersSentence() {
+    if (s.differsAt < 0)
+        return "";
+    Recording named;
+    named.rope = s.rope;
+    std::string sentence = differsClause(named, s.differsAt) + ".";
+    sentence[0] = char(sentence[0] - 'a' + 'A');
+    return sentence;
 }
 
 bool sessionFull() {

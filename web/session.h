@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "replay/recording.h"
@@ -91,6 +92,9 @@ SessionOutcome sessionOutcome();
 int32_t sessionDiffersAt();
 int32_t sessionTookOverAt();
 int32_t sessionCheckedTo();
+// Where a linked session departs from its recording, as a sentence that says
+// whether the recording comes from another version's rope.
+std::string sessionDiffersSentence();
 bool sessionFull();
 int32_t sessionInputEvents();
 // Per part of the track, split into `parts` equal parts: 1 where a button

@@ -189,6 +189,13 @@ EMSCRIPTEN_KEEPALIVE int webSessionFigure(int which) {
     }
 }
 
+// Where a linked session departs from its recording, as a sentence.
+EMSCRIPTEN_KEEPALIVE const char* webDiffersSentence() {
+    static std::string sentence;
+    sentence = sessionDiffersSentence();
+    return sentence.c_str();
+}
+
 // SessionOutcome: 0 own, 1 replaying, 2 the same rope, 3 differs, 4 taken over.
 EMSCRIPTEN_KEEPALIVE int webSessionOutcome() {
     return int(sessionOutcome());

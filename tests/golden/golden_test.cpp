@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -11,6 +13,7 @@
 #include "replay/recording.h"
 #include "replay/recording_binary.h"
 #include "replay/replay.h"
+#include "replay/rope_digest.h"
 #include "sessions.h"
 #include "simd_levels.h"
 
@@ -108,6 +111,19 @@ TEST_P(GoldenSession, RecordingIsWhatItsScriptMakes) {
         return;
     }
     FAIL() << "no script for " << GetParam();
+}
+
+// Whoever changes the rope raises its digest, so that recordings made since
+// say which rope they come from.
+TEST(RopeDigest, IsTheDigestOfTheKeptHashes) {
+    const std::vector<StateCheck> kept = readStateChecks(GOLDEN_STATE_HASHES);
+    ASSERT_FALSE(kept.empty()) << GOLDEN_STATE_HASHES;
+    const uint32_t digest = ropeDigest(kept);
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08" PRIx32, digest);
+    EXPECT_EQ(digest, ROPE_DIGEST)
+        << "the kept hashes changed: set ROPE_DIGEST (replay/rope_digest.h) to " << text
+        << ", then run scripts/golden-update again so the golden recordings carry it";
 }
 
 std::vector<std::string> sessionNames() {

@@ -183,3 +183,13 @@ std::string formatStateCheck(const StateCheck& check) {
     std::snprintf(hash, sizeof hash, "0x%016" PRIx64, check.hash);
     return check.session + " " + std::to_string(check.frame) + " " + hash;
 }
+
+uint32_t ropeDigest(const std::vector<StateCheck>& kept) {
+    uint32_t h = 2166136261u;
+    for (const StateCheck& check : kept)
+        for (int byte = 0; byte < 8; ++byte) {
+            h ^= uint32_t(check.hash >> (8 * byte)) & 0xff;
+            h *= 16777619u;
+        }
+    return h;
+}

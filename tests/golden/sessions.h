@@ -42,3 +42,6 @@ Recording recordSession(const Session& session, std::string& error,
 // The kept values: "session frame 0xhash" lines, # comments.
 std::vector<StateCheck> readStateChecks(const std::string& path);
 std::string formatStateCheck(const StateCheck& check);
+
+// The rope's digest (replay/rope_digest.h) of the kept values, in their order.
+uint32_t ropeDigest(const std::vector<StateCheck>& kept);

@@ -78,6 +78,7 @@ test('sessions recorded in one engine replay in the other and natively', async (
         const frames = Number(text.match(/^frames (\d+)$/m)[1]);
         assert.match(text, /^event \d+ press left /m, `${how}: no left press recorded`);
         assert.match(text, /^event \d+ press right /m, `${how}: no right press recorded`);
+        assert.match(text, /^strandix recording 2\nschema 1\nrope 0x[0-9a-f]{8}\n/, `${how}: the link names no rope`);
         const native = replayNatively(tool, link);
         assert.equal(native.last, `replayed ${frames} frames: the same rope`, how);
         assert.equal(native.status, 0);

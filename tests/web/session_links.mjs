@@ -6,7 +6,7 @@ import path from 'node:path';
 
 import { WAIT_FRAMES } from './browser.mjs';
 
-// Each golden recording: {name, fragment, frames, lastHash}, read through
+// Each golden recording: {name, fragment, frames, rope, lastHash}, read through
 // the native tool (its text form), so that the page and the tool are checked
 // against each other and not against a reader written here.
 export function goldenLinks(tool, dir) {
@@ -21,6 +21,7 @@ export function goldenLinks(tool, dir) {
         name: f.replace(/\.strx$/, ''),
         fragment: 'r=' + readFileSync(file).toString('base64url'),
         frames: Number(text.match(/^frames (\d+)$/m)[1]),
+        rope: Number.parseInt(text.match(/^rope 0x([0-9a-f]{8})$/m)[1], 16),
         hashes: hashes.map((m) => ({ frame: Number(m[1]), hash: m[2] })),
         lastHash: hashes.at(-1)[2],
       };
@@ -45,7 +46,8 @@ export async function replayLink(browser, fragment, frames, { paced = false } = 
   await page.waitFor(`document.querySelector('#session-choice button')`);
   const began = Date.now();
   await page.tab.click(paced ? '#session-choice button + button' : '#session-choice button');
-  await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5)`,
+  await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5) &&
+    /^(Replayed|Differs|The recording)/.test(${note()})`,
     { frames: frames + WAIT_FRAMES });
   const seconds = (Date.now() - began) / 1000;
   return { page, note: await page.eval(note()), seconds };

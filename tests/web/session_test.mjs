@@ -17,8 +17,9 @@ const golden = goldenLinks(tool, goldenDir);
 
 // A recording in the compact form, written here from its definition (an
 // independent writer for the reader's refusals): presses and releases only,
-// every step and position given as varints.
-function compact({ frames, events = [] }) {
+// every step and position given as varints, every hash zero; format version
+// 1, or 2 when it names a `rope`.
+function compact({ frames, events = [], rope }) {
   const varint = (out, v) => {
     let n = BigInt(v);
     while (n >= 0x80n) {
@@ -30,6 +31,7 @@ function compact({ frames, events = [] }) {
   const zigzag = (v) => (v < 0 ? -2 * v - 1 : 2 * v);
   const body = [];
   varint(body, 1);
+  if (rope !== undefined) for (let i = 0; i < 4; ++i) body.push((rope >>> (8 * i)) & 0xff);
   varint(body, frames);
   varint(body, events.length);
   let frame = 0;
@@ -47,7 +49,7 @@ function compact({ frames, events = [] }) {
   let sum = 0x811c9dc5;
   for (const b of body) sum = Math.imul(sum ^ b, 16777619) >>> 0;
   const out = [0x53, 0x54, 0x52, 0x58];
-  varint(out, 1);
+  varint(out, rope === undefined ? 1 : 2);
   varint(out, body.length);
   for (let i = 0; i < 4; ++i) out.push((sum >>> (8 * i)) & 0xff);
   return 'r=' + Buffer.from([...out, ...body]).toString('base64url');
@@ -134,6 +136,29 @@ test('session controls and links', async (t) => {
       }
     });
   }
+
+  // A replay that differs (a kept hash of zero cannot come out) says so by
+  // the rope its link names: none or this program's, a fault; another's, a
+  // link from another version.
+  const thisRope = golden[0].rope;
+  const differing = [
+    ['no rope', compact({ frames: 60 }), /^Differs from the recording at frame 60\. /],
+    ['this rope', compact({ frames: 60, rope: thisRope }), /^Differs from the recording at frame 60\. /],
+    ['another rope', compact({ frames: 60, rope: (thisRope ^ 1) >>> 0 }),
+      /^The recording was made by another version of Strandix, whose rope moves differently: here it parts from the recording at frame 60\. /],
+  ];
+  await t.test('a differing replay names the rope its link came from', async () => {
+    for (const [what, fragment, says] of differing) {
+      const { page, note: said } = await replayLink(browser, fragment, 60);
+      try {
+        assert.match(said, says, what);
+        assert.match(said, /\. The rope is yours now\.$/, what);
+        assert.deepEqual(page.errors(), [], what);
+      } finally {
+        await page.close();
+      }
+    }
+  });
 
   // Every kind of refusal has its sentence from the one reader, each checked
   // natively (recording_tests); here, that the page says it and runs on, for

@@ -13,7 +13,6 @@ const sessionSharing = (() => {
   // SessionOutcome (session.h) and webSessionFigure's figures.
   const OUTCOME = { own: 0, replaying: 1, same: 2, differs: 3, tookOver: 4 };
   const FRAME = 0;
-  const DIFFERS_AT = 2;
   const TOOK_OVER_AT = 3;
   const CHECKED_TO = 4;
   const SEEKING = 5;
@@ -265,7 +264,7 @@ const sessionSharing = (() => {
     if (outcome === OUTCOME.same) {
       note.textContent = `Replayed ${openedFrames} frames: the same rope. It is yours now.`;
     } else if (outcome === OUTCOME.differs) {
-      note.textContent = `Differs from the recording at frame ${Module._webSessionFigure(DIFFERS_AT)}. ` +
+      note.textContent = `${cString(Module._webDiffersSentence())} ` +
         (following ? 'Replaying on.' : 'The rope is yours now.');
     } else if (outcome === OUTCOME.tookOver) {
       note.textContent = `You took the rope at frame ${Module._webSessionFigure(TOOK_OVER_AT)}` +
