@@ -22,6 +22,9 @@ const sessionSharing = (() => {
   let dialog = null;
   // The frames of the recording opened last, for the outcome's sentence.
   let openedFrames = 0;
+  // A recording was opened: its outcome is said even if the last one was
+  // the same.
+  let sayOpened = false;
   let view = null;
   let note = null;
 
@@ -120,6 +123,7 @@ const sessionSharing = (() => {
       Module._webSessionOutcome() !== OUTCOME.replaying;
     if (moment >= 0 && !own) {
       Module._webOpenRead(0);
+      sayOpened = true;
       const at = Math.min(moment, frames);
       note.textContent = moment > frames
         ? `Frame ${moment} is past the recording's end: its last frame, ${frames}, is shown.`
@@ -157,6 +161,7 @@ const sessionSharing = (() => {
       b.addEventListener('click', () => {
         closeDialog();
         act();
+        sayOpened = true;
         note.textContent = moment >= 0 ? `Paused at frame ${Module._webSessionFigure(FRAME)}.` : '';
       });
       dialog.append(b);
@@ -232,7 +237,7 @@ const sessionSharing = (() => {
     faster.addEventListener('click', () => Module._webFinishAtFullSpeed());
     box.append(said, bar, faster);
     view.append(box);
-    let last = '';
+    let last = -1;
     const tick = () => {
       const outcome = Module._webSessionOutcome();
       const seeking = Module._webSessionFigure(SEEKING) === 1;
@@ -248,17 +253,17 @@ const sessionSharing = (() => {
         said.textContent = `Replaying… frame ${frame} of ${frames}`;
         faster.hidden = seeking;
       }
-      const state = `${outcome} ${following && outcome !== OUTCOME.differs}`;
-      if (state !== last && !seeking) {
-        const was = last;
-        last = state;
-        if (was !== '') sayOutcome(outcome, following);
+      // Said when it changes, and once for each recording opened.
+      if (!seeking) {
+        if (last >= 0 && (outcome !== last || sayOpened) && sayOutcome(outcome, following)) sayOpened = false;
+        last = outcome;
       }
       requestAnimationFrame(tick);
     };
     tick();
   }
 
+  // Says what the session came to; false when there is nothing to say yet.
   function sayOutcome(outcome, following) {
     const checked = Module._webSessionFigure(CHECKED_TO);
     if (outcome === OUTCOME.same) {
@@ -270,7 +275,10 @@ const sessionSharing = (() => {
       note.textContent = `You took the rope at frame ${Module._webSessionFigure(TOOK_OVER_AT)}` +
         (checked > 0 ? `, the same rope as recorded up to frame ${checked}.` : '.') +
         ' Share gives the recording up to there and what you do now.';
+    } else {
+      return false;
     }
+    return true;
   }
 
   function start(viewElement, noteElement, timeline) {
