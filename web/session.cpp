@@ -155,6 +155,15 @@ void finishSeek() {
     s.redrawAsked = true;
 }
 
+bool sliceQueued = false;
+
+void queueSeekSlice() {
+    if (sliceQueued)
+        return;
+    sliceQueued = true;
+    webSessionQueueSlice();
+}
+
 // The fields the pick step writes, kept over a redraw of a paused frame.
 struct PickState {
     int picked;
@@ -222,14 +231,23 @@ void webSessionInput(EventKind kind, int button, int x, int y) {
     input(e, frameCount);
 }
 
+void sessionSeekSlice() {
+    sliceQueued = false;
+    if (s.seekTarget < 0)
+        return;
+    const double start = webSessionClock();
+    while (frameCount < s.seekTarget && webSessionClock() - start < SEEK_SLICE_MS)
+        runUndrawnFrame();
+    if (frameCount < s.seekTarget)
+        queueSeekSlice();
+    else
+        finishSeek();
+}
+
 bool webSessionWantsFrame(void (*display)()) {
     if (s.seekTarget >= 0) {
-        const double start = webSessionClock();
-        while (frameCount < s.seekTarget && webSessionClock() - start < SEEK_SLICE_MS)
-            runUndrawnFrame();
-        if (frameCount < s.seekTarget)
-            return false;
-        finishSeek();
+        queueSeekSlice();
+        return false;
     }
     if (s.paused) {
         if (s.stepAsked) {
@@ -358,6 +376,8 @@ void sessionSeek(int32_t frame) {
     s.pauseAfterSeek = s.paused;
     if (frameCount >= frame)
         finishSeek();
+    else
+        queueSeekSlice();
 }
 
 void sessionSetSpeed(int quarters) {

@@ -40,8 +40,17 @@ double sessionFrameTimes(int which);
 // The clock seeks are sliced by, in milliseconds (the page's, or a test's).
 double webSessionClock();
 
-// How long one animation frame may seek before the browser gets it back.
+// A seek (a replay at full speed is one) runs in slices of its own, each a
+// task of the page queued right after the one before, not in animation
+// frames: waiting for the next frame after each slice left the seek idle for
+// about half of every frame. A slice is short enough that input and the
+// page's frames (its progress bar) get their turn between two.
 constexpr double SEEK_SLICE_MS = 8.0;
+// Asks the page for a call of sessionSeekSlice soon (the page's, or a
+// test's).
+void webSessionQueueSlice();
+// One slice of a seek; the next one queued, or the frame shown.
+void sessionSeekSlice();
 
 // Where a session's frames come from, and what a linked one has shown.
 enum class SessionOutcome : int {

@@ -14,6 +14,10 @@ double webSessionClock() {
     return emscripten_get_now();
 }
 
+void webSessionQueueSlice() {
+    EM_ASM(Module.sliceSoon());
+}
+
 namespace {
 
 std::string linkText;
@@ -56,6 +60,10 @@ EMSCRIPTEN_KEEPALIVE void webStep() {
 
 EMSCRIPTEN_KEEPALIVE void webStepBack() {
     sessionStepBack();
+}
+
+EMSCRIPTEN_KEEPALIVE void webSeekSlice() {
+    sessionSeekSlice();
 }
 
 EMSCRIPTEN_KEEPALIVE void webSeek(int frame) {

@@ -25,6 +25,9 @@ double webSessionClock() {
     return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Slices run when settle asks for them.
+void webSessionQueueSlice() {}
+
 namespace {
 
 // The page's display pass, less its drawing.
@@ -42,11 +45,13 @@ void animationFrame() {
     webSessionAfterFrame();
 }
 
-// Until a seek or a replay at full speed is done (bounded).
+// Until a seek or a replay at full speed is done (bounded), slice after
+// slice as the page runs them, then the animation frame that shows it.
 void settle() {
     for (int k = 0; k < 100000 && sessionSeeking(); ++k)
-        animationFrame();
+        sessionSeekSlice();
     ASSERT_FALSE(sessionSeeking());
+    animationFrame();
 }
 
 Recording golden(const std::string& name) {

@@ -6,8 +6,15 @@
 const query = new URLSearchParams(location.search);
 const hold = query.get('frames');
 const from = query.get('from');
+// A seek (a link's replay at full speed is one) runs slice after slice,
+// each a task of its own: queued through a message channel, which runs it as
+// soon as the browser has handled what is waiting, with no frame's wait and
+// no timer's clamp.
+const seekSlices = new MessageChannel();
+seekSlices.port1.onmessage = () => Module._webSeekSlice();
 var Module = {
   canvas: canvas,
+  sliceSoon: () => seekSlices.port2.postMessage(null),
   onRuntimeInitialized() {
     if (hold !== null) Module._webHoldAtFrame(parseInt(hold, 10), 1);
   },
