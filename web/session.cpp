@@ -68,6 +68,21 @@ void finishReplayIfDone() {
         replayState = linkReplay.differsAt < 0 ? SAME : DIFFERS;
 }
 
+// A replay at full speed runs in slices of its own, each a task of the page
+// queued right after the one before (Module.replaySoon, program.js), not in
+// animation frames: waiting for the next frame after each slice left the
+// replay idle for about half of every frame. A slice is short enough that
+// input and the page's frames (its progress bar) get their turn between two.
+constexpr double REPLAY_SLICE_MS = 8.0;
+bool replaySliceQueued = false;
+
+void queueReplaySlice() {
+    if (replaySliceQueued)
+        return;
+    replaySliceQueued = true;
+    EM_ASM(Module.replaySoon());
+}
+
 // The fields the pick step writes, kept over a redraw of a paused frame.
 struct PickState {
     int picked;
@@ -112,17 +127,8 @@ void webSessionInput(EventKind kind, int button, int x, int y) {
 
 bool webSessionWantsFrame(void (*display)()) {
     if (replayState == REPLAYING && !replayPaced) {
-        // As many frames as fit in about half a browser frame: the page
-        // stays responsive and its progress bar moves.
-        const double start = emscripten_get_now();
-        do {
-            fastReplayFrame();
-        } while (!replayDone(linkReplay) && emscripten_get_now() - start < 8.0);
-        finishReplayIfDone();
-        if (replayState != REPLAYING)
-            redrawAsked = true;
-        else
-            return false;
+        queueReplaySlice();
+        return false;
     }
     if (!paused)
         return true;
@@ -291,6 +297,23 @@ EMSCRIPTEN_KEEPALIVE const char* webLinkProblem() {
 // A paced replay goes on at full speed.
 EMSCRIPTEN_KEEPALIVE void webReplayAtFullSpeed() {
     replayPaced = false;
+}
+
+// One slice of a replay at full speed: as many frames as fit in
+// REPLAY_SLICE_MS, then the next slice queued, or the outcome drawn.
+EMSCRIPTEN_KEEPALIVE void webReplaySlice() {
+    replaySliceQueued = false;
+    if (replayState != REPLAYING || replayPaced)
+        return;
+    const double start = emscripten_get_now();
+    do {
+        fastReplayFrame();
+    } while (!replayDone(linkReplay) && emscripten_get_now() - start < REPLAY_SLICE_MS);
+    finishReplayIfDone();
+    if (replayState == REPLAYING)
+        queueReplaySlice();
+    else
+        redrawAsked = true;
 }
 
 // 0 no replay, 1 replaying, 2 the same rope, 3 it differs.

@@ -6,8 +6,14 @@
 const query = new URLSearchParams(location.search);
 const hold = query.get('frames');
 const from = query.get('from');
+// A link's replay at full speed runs slice after slice, each a task of its
+// own: queued through a message channel, which runs it as soon as the browser
+// has handled what is waiting, with no frame's wait and no timer's clamp.
+const replaySlices = new MessageChannel();
+replaySlices.port1.onmessage = () => Module._webReplaySlice();
 var Module = {
   canvas: canvas,
+  replaySoon: () => replaySlices.port2.postMessage(null),
   onRuntimeInitialized() {
     if (hold !== null) Module._webHoldAtFrame(parseInt(hold, 10), 1);
   },
