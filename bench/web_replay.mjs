@@ -108,6 +108,9 @@ async function replayLinkTimed(session, g) {
     await page.tab.click('#session-choice button');
     await page.waitFor(`Module._webReplayState() >= 2`, { frames: g.frames + WAIT_FRAMES });
     const seconds = (Date.now() - began) / 1000;
+    // The page writes the outcome in its next animation frame: seen once
+    // read empty right after the state changed.
+    await page.waitFor(`${note()} !== ''`);
     const ms = await page.eval('window.strandixCallbackTime.ms');
     return { seconds, busy: ms / 1000 / seconds, note: await page.eval(note()) };
   } finally {
