@@ -64,12 +64,16 @@ function splitProfile(profile, webglNames) {
   const parent = new Map();
   for (const n of profile.nodes) for (const c of n.children ?? []) parent.set(c, n.id);
   // Only what the program's frames run: stacks under strandix.js or its wasm.
+  // The page hands Emscripten the script as a blob: URL and the module as
+  // bytes (wasm:// URLs); older pages loaded both by name.
+  const isWasm = (url) => url.startsWith('wasm://') || url.endsWith('.wasm');
+  const isProgram = (url) => isWasm(url) || url.startsWith('blob:') || url.endsWith('/strandix.js');
   const inProgram = new Map();
   const program = (id) => {
     if (inProgram.has(id)) return inProgram.get(id);
     const { url } = byId.get(id).callFrame;
     const p = parent.get(id);
-    const v = url.endsWith('/strandix.js') || url.endsWith('/strandix.wasm') || (p !== undefined && program(p));
+    const v = isProgram(url) || (p !== undefined && program(p));
     inProgram.set(id, v);
     return v;
   };
@@ -81,7 +85,7 @@ function splitProfile(profile, webglNames) {
     const { functionName, url } = byId.get(samples[i]).callFrame;
     if (functionName === '(garbage collector)') ms.gc += dt;
     else if (!program(samples[i])) ms.other += dt;
-    else if (url.endsWith('.wasm')) ms.wasm += dt;
+    else if (isWasm(url)) ms.wasm += dt;
     else if (url === '' && webglNames.has(functionName)) ms.webgl += dt;
     else ms.js += dt;
   }

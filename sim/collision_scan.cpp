@@ -110,6 +110,47 @@ TARGET_AVX512 bool allWithinAvx512(const double* a, const double* b, int count, 
 
 #endif
 
+#ifdef STRANDIX_WASM_SIMD
+
+// Two pairs a lane, the squares summed as the portable scan sums them: no
+// fused forms exist here.
+void scanSimd128(SelfCollisionCache& c) {
+    const v128_t reach = wasm_f64x2_splat(c.reachSquared);
+    for (int i = 0; i < NODES - 2; ++i) {
+        const v128_t xi = wasm_f64x2_splat(c.x[i]);
+        const v128_t yi = wasm_f64x2_splat(c.y[i]);
+        const v128_t zi = wasm_f64x2_splat(c.z[i]);
+        for (int j = i + 2; j < NODES; j += 2) {
+            v128_t dx = wasm_f64x2_sub(wasm_v128_load(c.x + j), xi);
+            v128_t dy = wasm_f64x2_sub(wasm_v128_load(c.y + j), yi);
+            v128_t dz = wasm_f64x2_sub(wasm_v128_load(c.z + j), zi);
+            v128_t q =
+                wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_mul(dx, dx), wasm_f64x2_mul(dy, dy)),
+                               wasm_f64x2_mul(dz, dz));
+            unsigned m = wasm_i64x2_bitmask(wasm_f64x2_lt(q, reach));
+            if (NODES - j < 2)
+                m &= 1u;
+            while (m) {
+                mark(c, i, j + __builtin_ctz(m));
+                m &= m - 1;
+            }
+        }
+    }
+}
+
+bool allWithinSimd128(const double* a, const double* b, int count, double limit) {
+    const v128_t lim = wasm_f64x2_splat(limit);
+    v128_t ok = wasm_i64x2_splat(-1);
+    int k = 0;
+    for (; k + 2 <= count; k += 2) {
+        v128_t d = wasm_f64x2_abs(wasm_f64x2_sub(wasm_v128_load(a + k), wasm_v128_load(b + k)));
+        ok = wasm_v128_and(ok, wasm_f64x2_le(d, lim));
+    }
+    return wasm_i64x2_all_true(ok) && allWithinPortable(a + k, b + k, count - k, limit);
+}
+
+#endif
+
 } // namespace
 
 void scanCandidates(SelfCollisionCache& cache, SimdLevel level) {

@@ -68,6 +68,26 @@ TARGET_AVX512 void lengthsAvx512(const Vec3* p, double* lengths) {
 
 #endif
 
+#ifdef STRANDIX_WASM_SIMD
+
+void lengthsSimd128(const Vec3* p, double* lengths) {
+    // Two segments a lane: their component differences, squares summed as
+    // length() sums them, (x + y) + z, and both roots at once.
+    int i = 0;
+    for (; i + 2 <= SEGMENTS; i += 2) {
+        const Vec3 &a = p[i], &b = p[i + 1], &c = p[i + 2];
+        const v128_t dx = wasm_f64x2_sub(wasm_f64x2_make(b.x, c.x), wasm_f64x2_make(a.x, b.x));
+        const v128_t dy = wasm_f64x2_sub(wasm_f64x2_make(b.y, c.y), wasm_f64x2_make(a.y, b.y));
+        const v128_t dz = wasm_f64x2_sub(wasm_f64x2_make(b.z, c.z), wasm_f64x2_make(a.z, b.z));
+        const v128_t q = wasm_f64x2_add(
+            wasm_f64x2_add(wasm_f64x2_mul(dx, dx), wasm_f64x2_mul(dy, dy)), wasm_f64x2_mul(dz, dz));
+        wasm_v128_store(lengths + i, wasm_f64x2_sqrt(q));
+    }
+    lengthsFrom(p, lengths, i);
+}
+
+#endif
+
 } // namespace
 
 void segmentLengths(const Vec3* p, double* lengths, SimdLevel level) {

@@ -6,7 +6,7 @@
 namespace {
 
 // The floor, velocity and damping step for interior nodes from `pos` on,
-// eight at a time where the level has a batch form; returns how many nodes it
+// several at a time where the level has a batch form; returns how many nodes it
 // settled, leaving the rest to the scalar loop. Same operations in the same
 // order for each node, so the same bits.
 int settleBatchPortable(Vec3*, Vec3*, Vec3*, int) {
@@ -58,6 +58,53 @@ TARGET_AVX512 int settleBatchAvx512(Vec3* pos, Vec3* prev, Vec3* vel, int count)
             _mm512_storeu_pd(v + 8 * k, damped);
             _mm512_storeu_pd(p + 8 * k, settled);
             _mm512_storeu_pd(pp + 8 * k, settled);
+        }
+    }
+    return n;
+}
+
+#endif
+
+#ifdef STRANDIX_WASM_SIMD
+
+// Two nodes are 6 doubles in three registers, x y z interleaved: (x0 y0),
+// (z0 x1), (y1 z1). Each lane takes the steps of the scalar loop below.
+int settleBatchSimd128(Vec3* pos, Vec3* prev, Vec3* vel, int count) {
+    const v128_t floorY = wasm_f64x2_splat(FLOOR_Y);
+    const v128_t damping = wasm_f64x2_splat(DAMPING);
+    const v128_t friction = wasm_f64x2_splat(FLOOR_FRICTION);
+    const v128_t none = wasm_i64x2_splat(0);
+    int n = 0;
+    for (; n + 2 <= count; n += 2) {
+        double* p = reinterpret_cast<double*>(pos + n);
+        double* pp = reinterpret_cast<double*>(prev + n);
+        double* v = reinterpret_cast<double*>(vel + n);
+        v128_t position[3], velocity[3];
+        for (int k = 0; k < 3; ++k) {
+            position[k] = wasm_v128_load(p + 2 * k);
+            velocity[k] = wasm_v128_load(v + 2 * k);
+        }
+        // Node 0's y is lane 1 of the first register, node 1's lane 0 of the
+        // third; below the floor is false for NaN.
+        const v128_t low0 = wasm_f64x2_lt(position[0], floorY);
+        const v128_t low1 = wasm_f64x2_lt(position[2], floorY);
+        const v128_t y[3] = {wasm_i64x2_shuffle(none, low0, 0, 3), none,
+                             wasm_i64x2_shuffle(low1, none, 0, 3)};
+        const v128_t xz[3] = {wasm_i64x2_shuffle(low0, none, 1, 2),
+                              wasm_i64x2_shuffle(low0, low1, 1, 2),
+                              wasm_i64x2_shuffle(none, low1, 0, 2)};
+        for (int k = 0; k < 3; ++k) {
+            // y = -v.y + FLOOR_Y: the same real sum as FLOOR_Y - v.y, rounded once.
+            const v128_t settled =
+                wasm_v128_bitselect(wasm_f64x2_sub(floorY, velocity[k]), position[k], y[k]);
+            const v128_t moved = wasm_f64x2_sub(settled, wasm_v128_load(pp + 2 * k));
+            // Damped everywhere but on the y of a floor node; the x and z of a
+            // floor node then lose the friction too.
+            v128_t damped = wasm_v128_bitselect(moved, wasm_f64x2_mul(moved, damping), y[k]);
+            damped = wasm_v128_bitselect(wasm_f64x2_mul(damped, friction), damped, xz[k]);
+            wasm_v128_store(v + 2 * k, damped);
+            wasm_v128_store(p + 2 * k, settled);
+            wasm_v128_store(pp + 2 * k, settled);
         }
     }
     return n;

@@ -9,8 +9,12 @@ SimdLevel bestSimdLevel() {
         return SimdLevel::Avx512;
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
         return SimdLevel::Avx2;
-#endif
     return SimdLevel::Portable;
+#elif defined(STRANDIX_WASM_SIMD)
+    return SimdLevel::Simd128;
+#else
+    return SimdLevel::Portable;
+#endif
 }
 
 SimdLevel sceneSimdLevel() {

@@ -42,6 +42,8 @@ SubstepPasses scenePassesAt(SimdLevel level) {
         return passesAt<SimdLevel::Avx512>();
     case SimdLevel::Avx2:
         return passesAt<SimdLevel::Avx2>();
+    case SimdLevel::Simd128:
+        return passesAt<SimdLevel::Simd128>();
     default:
         return passesAt<SimdLevel::Portable>();
     }

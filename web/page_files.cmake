@@ -40,7 +40,21 @@ foreach(path ${linked})
     endif()
   endif()
   get_filename_component(name ${path} NAME)
-  configure_file(${SOURCE_DIR}/${path} ${OUTPUT_DIR}/${name} COPYONLY)
+  if(path MATCHES "\\.js$")
+    # Served without whole-line comments and indentation, checked again.
+    execute_process(COMMAND ${NODE} ${SOURCE_DIR}/strip_comments.mjs ${SOURCE_DIR}/${path}
+        ${OUTPUT_DIR}/${name}.stripped.js
+      COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${NODE} --check ${OUTPUT_DIR}/${name}.stripped.js
+      RESULT_VARIABLE status ERROR_VARIABLE error)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "web/${path} without its comments is not valid JavaScript:\n${error}")
+    endif()
+    file(COPY_FILE ${OUTPUT_DIR}/${name}.stripped.js ${OUTPUT_DIR}/${name} ONLY_IF_DIFFERENT)
+    file(REMOVE ${OUTPUT_DIR}/${name}.stripped.js)
+  else()
+    configure_file(${SOURCE_DIR}/${path} ${OUTPUT_DIR}/${name} COPYONLY)
+  endif()
 endforeach()
 foreach(path index.html ${linked} files.js)
   get_filename_component(name ${path} NAME)

@@ -7,9 +7,14 @@
 // Every vector level this CPU can run, the portable one always.
 inline std::vector<SimdLevel> levelsHere() {
     std::vector<SimdLevel> levels{SimdLevel::Portable};
-    if (bestSimdLevel() >= SimdLevel::Avx2)
+    const SimdLevel best = bestSimdLevel();
+    if (best == SimdLevel::Simd128) {
+        levels.push_back(SimdLevel::Simd128);
+        return levels;
+    }
+    if (best >= SimdLevel::Avx2)
         levels.push_back(SimdLevel::Avx2);
-    if (bestSimdLevel() >= SimdLevel::Avx512)
+    if (best >= SimdLevel::Avx512)
         levels.push_back(SimdLevel::Avx512);
     return levels;
 }
@@ -20,6 +25,8 @@ inline const char* levelName(SimdLevel level) {
         return "AVX-512";
     case SimdLevel::Avx2:
         return "AVX2";
+    case SimdLevel::Simd128:
+        return "SIMD128";
     default:
         return "portable";
     }

@@ -1,5 +1,5 @@
 // What a visitor sees when the page cannot run, in words on the page and
-// never Emscripten's own abort text: no WebGL, no WebAssembly, a file that
+// never Emscripten's own abort text: no WebGL, no WebAssembly or no SIMD in it, a file that
 // fails to download or arrives damaged (named, with advice that fits, said
 // once, no uncaught error), the page opened from a file, the program stopping
 // while it runs. A floor image that did not arrive whole gives the plain
@@ -138,6 +138,19 @@ test('failures in words', async (t) => {
   await t.test('no WebAssembly', async () => {
     const page = await open('full/', { beforeLoad: () => delete window.WebAssembly });
     await assertFailed(page, /cannot run WebAssembly/);
+  });
+
+  // An engine without SIMD refuses any module with a SIMD instruction (the
+  // 0xfd prefix) in its code.
+  await t.test('WebAssembly without SIMD', async () => {
+    const page = await open('full/', {
+      beforeLoad: () => {
+        const refuses = (bytes) => new Uint8Array(bytes.buffer ?? bytes).includes(0xfd);
+        const real = WebAssembly.validate;
+        WebAssembly.validate = (bytes) => !refuses(bytes) && real(bytes);
+      },
+    });
+    await assertFailed(page, /without its SIMD instructions/);
   });
 
   for (const file of ['strandix.js', 'strandix.wasm']) {

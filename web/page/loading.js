@@ -88,6 +88,26 @@ function notice(text) {
   noticeBox.hidden = false;
 }
 
+// The smallest module that uses a 128-bit SIMD instruction (a function that
+// returns a v128 constant): it validates where WebAssembly SIMD runs, which
+// the program is built with.
+const SIMD_PROBE = new Uint8Array([
+  0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00, // header
+  0x01, 0x05, 0x01, 0x60, 0x00, 0x01, 0x7b, // type: () -> v128
+  0x03, 0x02, 0x01, 0x00, // one function of that type
+  0x0a, 0x16, 0x01, 0x14, 0x00, 0xfd, 0x0c, // body: v128.const
+  0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+  0x0b, // end
+]);
+
+function simdWorks() {
+  try {
+    return WebAssembly.validate(SIMD_PROBE);
+  } catch {
+    return false;
+  }
+}
+
 function webglWorks() {
   try {
     const gl = document.createElement('canvas').getContext('webgl');
@@ -107,6 +127,10 @@ async function start() {
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     return strandixFail('This browser cannot run WebAssembly, which Strandix is built as. ' +
       'A current Chrome, Firefox, Safari or Edge can, unless WebAssembly is turned off.');
+  }
+  if (!simdWorks()) {
+    return strandixFail('This browser runs WebAssembly without its SIMD instructions, which ' +
+      'Strandix is built with; a browser from 2021 or later (Chrome 91, Firefox 89, Safari 16.4) has them.');
   }
   if (!webglWorks()) {
     return strandixFail('This browser cannot draw with WebGL, which Strandix draws its picture with. ' +

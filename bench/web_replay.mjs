@@ -1,0 +1,122 @@
+// A shared session replayed at full speed by the page against the native
+// replay tool, side by side in one run: for each golden recording, the
+// tool's wall time (strandix-replay, start to exit) and the page's time from
+// the click on "Replay at full speed" to the outcome, in headless Chromium
+// and Firefox, for one or more builds of the page. Rounds alternate tool and
+// page, recording by recording, so that a change in the machine's load falls
+// on both. Prints each recording's medians and their ratio, and per engine
+// and build the median ratio over the recordings. Also the share of the
+// page's time spent inside its animation-frame callbacks (where the replay
+// runs): the rest is the page waiting for the browser's next frame.
+//
+// node web_replay.mjs [--rounds N] TOOL RECORDINGS_DIR NAME=BUILD_WEB_DIR ...
+// Exits non-zero when a replay does not give the same rope.
+import { spawnSync } from 'node:child_process';
+import { loadavg } from 'node:os';
+
+import { ENGINES, WAIT_FRAMES, startBrowser } from '../tests/web/browser.mjs';
+import { goldenLinks, note } from '../tests/web/session_links.mjs';
+
+const args = process.argv.slice(2);
+let rounds = 3;
+const r = args.indexOf('--rounds');
+if (r >= 0) rounds = Number(args.splice(r, 2)[1]);
+const [tool, recordings, ...pages] = args;
+const builds = pages.map((a) => a.split('='));
+const engines = process.env.STRANDIX_BROWSER ? [process.env.STRANDIX_BROWSER] : ENGINES;
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+const load = () => loadavg().map((x) => x.toFixed(1)).join(' ');
+
+// The tool's wall time for a recording file, in seconds.
+function nativeSeconds(file) {
+  const began = process.hrtime.bigint();
+  const run = spawnSync(tool, [file], { encoding: 'utf8', timeout: 120000 });
+  const seconds = Number(process.hrtime.bigint() - began) / 1e9;
+  if (run.status !== 0) throw new Error(`${tool} ${file}: ${run.stdout}${run.stderr}`);
+  return seconds;
+}
+
+// Time inside animation-frame callbacks, from the page's first script on.
+const TIME_CALLBACKS = () => {
+  const timing = (window.strandixCallbackTime = { ms: 0 });
+  const raf = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (f) =>
+    raf((t) => {
+      const t0 = performance.now();
+      try {
+        f(t);
+      } finally {
+        timing.ms += performance.now() - t0;
+      }
+    });
+};
+
+const golden = goldenLinks(tool, recordings);
+console.log(`load average at the start: ${load()}; ${rounds} rounds`);
+let failed = false;
+for (const engine of engines) {
+  for (const [name, dir] of builds) {
+    const session = await startBrowser(dir, engine);
+    const times = new Map(golden.map((g) => [g.name, { native: [], page: [], busy: [] }]));
+    try {
+      for (let round = 0; round < rounds; ++round) {
+        for (const g of golden) {
+          const t = times.get(g.name);
+          t.native.push(nativeSeconds(`${recordings}/${g.name}.strx`));
+          const before = await replayLinkTimed(session, g);
+          t.page.push(before.seconds);
+          t.busy.push(before.busy);
+          if (!/the same rope/.test(before.note)) {
+            console.log(`${engine} ${name} ${g.name}: ${before.note}`);
+            failed = true;
+          }
+        }
+      }
+    } finally {
+      await session.close();
+    }
+    const ratios = [];
+    for (const g of golden) {
+      const t = times.get(g.name);
+      const ratio = median(t.page) / median(t.native);
+      ratios.push(ratio);
+      console.log(
+        `${engine} ${name} ${g.name}: native ${median(t.native).toFixed(3)} s, page ${median(t.page).toFixed(3)} s ` +
+          `(${(100 * median(t.busy)).toFixed(0)} % in frame callbacks), ${ratio.toFixed(2)}x`,
+      );
+    }
+    console.log(`${engine} ${name}: median ${median(ratios).toFixed(2)}x native over ${golden.length} recordings`);
+  }
+}
+console.log(`load average at the end: ${load()}`);
+process.exit(failed ? 1 : 0);
+
+// The page's replay of a link, timed as the session tests time it (from the
+// click to the outcome): {seconds, busy (the share of them inside frame
+// callbacks), note}.
+async function replayLinkTimed(session, g) {
+  const page = await session.open(`#${g.fragment}`, { beforeLoad: TIME_CALLBACKS });
+  try {
+    await page.waitFor(`document.querySelector('#session-choice button')`);
+    await page.eval('window.strandixCallbackTime.ms = 0');
+    const began = Date.now();
+    await page.tab.click('#session-choice button');
+    // The page's outcome, as this page or an older one (BEFORE) tells it.
+    await page.waitFor(`typeof Module._webSessionOutcome === 'function'
+      ? Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5) : Module._webReplayState() >= 2`,
+    { frames: g.frames + WAIT_FRAMES });
+    const seconds = (Date.now() - began) / 1000;
+    // The page writes the outcome in its next animation frame: seen once
+    // read empty right after the state changed.
+    await page.waitFor(`${note()} !== ''`);
+    const ms = await page.eval('window.strandixCallbackTime.ms');
+    return { seconds, busy: ms / 1000 / seconds, note: await page.eval(note()) };
+  } finally {
+    await page.close();
+  }
+}
