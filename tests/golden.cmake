@@ -6,7 +6,7 @@ target_include_directories(golden_sessions PUBLIC golden)
 target_link_libraries(golden_sessions PUBLIC strandix_replay rope_fixtures)
 
 add_executable(golden_tests golden/golden_test.cpp)
-target_link_libraries(golden_tests PRIVATE golden_sessions GTest::gtest_main)
+target_link_libraries(golden_tests PRIVATE golden_sessions strandix_gtest_main)
 target_compile_definitions(golden_tests PRIVATE
   GOLDEN_STATE_HASHES="${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt"
   GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")

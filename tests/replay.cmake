@@ -1,7 +1,7 @@
 # The recording format, and the replay tool on the golden recordings and on
 # files it must refuse.
 add_executable(recording_tests recording_test.cpp)
-target_link_libraries(recording_tests PRIVATE strandix_recording GTest::gtest_main)
+target_link_libraries(recording_tests PRIVATE strandix_recording strandix_gtest_main)
 target_compile_definitions(recording_tests PRIVATE
   GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
 strandix_gtests(recording_tests QUIET 1 QUICK LABELS replay)
