@@ -4,7 +4,7 @@
 
 // The page's hold on the program between the visitor and the frame loop:
 // run or pause, one frame forward, restart, the recording of the session and
-// the replay of a link. The frame loop (browser_compat.cpp) asks it before
+// the replay of a link. The frame loop (frame_loop.cpp) asks it before
 // every frame; the input stand-ins hand it every mouse event.
 
 // A mouse event from the browser, in window pixels: delivered to the
