@@ -12,6 +12,7 @@
 //   probe eye THETA PHI                    -> "X Y Z": where the camera is
 //   probe light FRAME                      -> "X Y Z": the light at a frame
 //   probe shadowplane                      -> "Y": the plane the shadows lie on
+//   probe window                           -> "W H": the program's window in pixels
 //   probe orbitrate                        -> "R": the program's radians of orbit
 //                                             per pixel of a right drag
 //   probe pixel FILE X Y                   -> "R G B"
@@ -482,6 +483,10 @@ int main(int argc, char** argv) {
     if (cmd == "light" && argc == 3) {
         const Vec3 l = lightAt(std::atoi(argv[2]));
         std::printf("%.17g %.17g %.17g\n", l.x, l.y, l.z);
+        return 0;
+    }
+    if (cmd == "window" && argc == 2) {
+        std::printf("%d %d\n", WINDOW_WIDTH, WINDOW_HEIGHT);
         return 0;
     }
     if (cmd == "orbitrate" && argc == 2) {
