@@ -40,11 +40,13 @@ if(NOT STRANDIX_SANITIZE)
   strandix_tests(QUIET 20 TESTS golden_tests_on_Haswell)
   # Nehalem's four sessions in two shards (gtest deals the sessions out in
   # turn; 23 s and 36 s quiet), so that neither holds up the end of the run.
-  foreach(shard 0 1)
+  set(shards 2)
+  math(EXPR last_shard "${shards} - 1")
+  foreach(shard RANGE ${last_shard})
     add_emulated_cpu_test(golden_tests_on_Nehalem_${shard} Nehalem portable golden_tests
       --gtest_filter=*ProgramPath*-*ProgramPath*/still)
     set_property(TEST golden_tests_on_Nehalem_${shard} APPEND PROPERTY ENVIRONMENT
-      GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=${shard})
+      GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${shard})
     strandix_tests(QUIET 36 TESTS golden_tests_on_Nehalem_${shard})
   endforeach()
 endif()
