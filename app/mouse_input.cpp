@@ -9,8 +9,8 @@ namespace {
 void orbitStep(int x, int y) {
     int dx = x - lastDragX;
     int dy = y - lastDragY;
-    camera.theta = camera.theta - 0.005 * dx;
-    camera.phi = camera.phi - 0.005 * dy;
+    camera.theta = camera.theta - ORBIT_RADIANS_PER_PIXEL * dx;
+    camera.phi = camera.phi - ORBIT_RADIANS_PER_PIXEL * dy;
     camera.updateEye();
 }
 

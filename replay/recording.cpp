@@ -45,7 +45,8 @@ RecordingProblem checkRecording(const Recording& r) {
         if (e.x < MIN_X || e.x > MAX_X || e.y < MIN_Y || e.y > MAX_Y)
             return {RecordingError::OutOfRange,
                     which + " is at (" + number(e.x) + ", " + number(e.y) +
-                        "), outside the window's 800 x 600 pixels and the margin around them"};
+                        "), outside the window's " + number(WINDOW_WIDTH) + " x " +
+                        number(WINDOW_HEIGHT) + " pixels and the margin around them"};
         const bool button = e.kind == EventKind::Press || e.kind == EventKind::Release;
         if (button ? (e.button < BUTTON_LEFT || e.button > BUTTON_RIGHT) : e.button != 0)
             return {RecordingError::OutOfRange, which + " names mouse button " + number(e.button)};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "replay/rope_digest.h"
+#include "app/view.h"
 
 // A session of the program as data: the input events it saw, on the frame
 // each reached it, and the state hash (app/state_hash.h) at fixed frames.
@@ -24,7 +25,7 @@ struct InputEvent {
     int32_t frame; // delivered when this many frames had run, before the next display pass
     EventKind kind;
     int32_t button; // BUTTON_*, for Press and Release; 0 otherwise
-    int32_t x, y;   // in the program's 800 x 600 window, from its top left
+    int32_t x, y;   // in the program's window (app/view.h), from its top left
 };
 
 struct Recording {
@@ -51,8 +52,8 @@ constexpr int32_t MAX_EVENTS = 500000;
 constexpr size_t MAX_RECORDING_BYTES = 1 << 20;
 // Coordinates reach one window beyond each side (a drag may leave the
 // window); the browser layer keeps the pointer within them.
-constexpr int32_t MIN_X = -800, MAX_X = 1599;
-constexpr int32_t MIN_Y = -600, MAX_Y = 1199;
+constexpr int32_t MIN_X = -WINDOW_WIDTH, MAX_X = 2 * WINDOW_WIDTH - 1;
+constexpr int32_t MIN_Y = -WINDOW_HEIGHT, MAX_Y = 2 * WINDOW_HEIGHT - 1;
 
 // Why a recording was refused. Each comes with a clause in words.
 enum class RecordingError {

@@ -5,6 +5,7 @@
 #include "app/picking.h"
 #include "app/start_state.h"
 #include "app/state_hash.h"
+#include "replay/frame_order.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ HashCheck replayAfterFrame(Replay& replay) {
 }
 
 HashCheck replayFrame(Replay& replay, const SubstepPasses* passes) {
-    replayInput(replay);
-    replayDisplayLogic();
-    return replayIdle(replay, passes);
+    HashCheck check;
+    runFrameInOrder([&] { replayInput(replay); }, replayDisplayLogic,
+                    [&] { check = replayIdle(replay, passes); });
+    return check;
 }

@@ -9,9 +9,10 @@
 
 namespace {
 
-// Factor of the drag pull for a stretch divisor s. The plain 0.45 / s would
-// divide by zero at s = 0, push away from the target below it, and overshoot
-// the target for s under 0.45; clamping at 1 moves the node at most onto it.
+// Factor of the drag pull for a stretch divisor s. The plain
+// (CORRECTION_FACTOR / 2) / s would divide by zero at s = 0, push away from
+// the target below it, and overshoot the target for s under
+// CORRECTION_FACTOR / 2; clamping at 1 moves the node at most onto it.
 double pullFactor(double s) {
     if (s > CORRECTION_FACTOR * 0.5)
         return (CORRECTION_FACTOR * 0.5) / s;

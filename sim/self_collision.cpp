@@ -24,16 +24,16 @@ constexpr int NODES = SelfCollisionCache::NODES;
 // the snapshot (at the start of the pass, or later on the way), it was within
 // SHIFT_LIMIT on each axis, sqrt(3) * SHIFT_LIMIT in distance; and since then
 // it has taken pushes whose overlaps r - L add up to at most PUSH_ALLOWANCE.
-// A push moves a node by k |w| = 0.45 (r - L) up to a few roundings (factor
-// PUSH_SCALE), plus the rounding of the new coordinates: below 2e-10 a push
+// A push moves a node by k |w| = CORRECTION_FACTOR / 2 (r - L) up to a few
+// roundings (factor PUSH_SCALE), plus the rounding of the new coordinates: below 2e-10 a push
 // for coordinates under 2^20, and a node takes at most 252 pushes in a pass,
 // at whose start it is compared (larger coordinates get no allowance and are
 // compared at every push).
 constexpr double REACH_MARGIN = 0.5;
 constexpr double SHIFT_LIMIT = 0.06;
 constexpr double PUSH_ALLOWANCE = 0.3;
-constexpr double PUSH_SCALE = 0.45 * 1.001;
-constexpr double BOUND = 0.1040 + PUSH_ALLOWANCE * PUSH_SCALE + 1e-6; // 0.2392
+constexpr double PUSH_SCALE = CORRECTION_FACTOR * 0.5 * 1.001;
+constexpr double BOUND = 0.1040 + PUSH_ALLOWANCE * PUSH_SCALE + 1e-6; // 0.2392 at factor 0.9
 static_assert(1.7321 * SHIFT_LIMIT <= 0.1040, "");
 static_assert(REACH_MARGIN - 2 * BOUND > 0.015, "");
 constexpr double COORDINATE_LIMIT = 1048576.0;

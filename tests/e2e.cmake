@@ -30,6 +30,13 @@ target_link_libraries(e2e_probe PRIVATE strandix_sim view_projection PNG::PNG)
 target_compile_definitions(e2e_probe PRIVATE
   COLOUR_CLASSES_FILE="${CMAKE_CURRENT_SOURCE_DIR}/support/colour_classes.txt")
 
+# The numbers the docs quote from the program (the window, the orbit rate),
+# against the program's own, which the probe prints.
+add_test(NAME doc_quotes
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/scripts/doc_quotes_test.sh $<TARGET_FILE:e2e_probe>
+    ${CMAKE_SOURCE_DIR})
+strandix_tests(QUIET 1 QUICK NEEDS e2e_probe TESTS doc_quotes)
+
 # Preloaded into the program: reports its frames and holds it at chosen ones.
 add_library(hold_frames SHARED e2e/hold_frames.cpp)
 target_link_libraries(hold_frames PRIVATE OpenGL::GL X11::X11 ${CMAKE_DL_LIBS})

@@ -6,7 +6,7 @@ target_include_directories(golden_sessions PUBLIC golden)
 target_link_libraries(golden_sessions PUBLIC strandix_replay rope_fixtures)
 
 add_executable(golden_tests golden/golden_test.cpp)
-target_link_libraries(golden_tests PRIVATE golden_sessions GTest::gtest_main)
+target_link_libraries(golden_tests PRIVATE golden_sessions strandix_gtest_main)
 target_compile_definitions(golden_tests PRIVATE
   GOLDEN_STATE_HASHES="${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt"
   GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
@@ -40,11 +40,13 @@ if(NOT STRANDIX_SANITIZE)
   strandix_tests(QUIET 20 TESTS golden_tests_on_Haswell)
   # Nehalem's four sessions in two shards (gtest deals the sessions out in
   # turn; 23 s and 36 s quiet), so that neither holds up the end of the run.
-  foreach(shard 0 1)
+  set(shards 2)
+  math(EXPR last_shard "${shards} - 1")
+  foreach(shard RANGE ${last_shard})
     add_emulated_cpu_test(golden_tests_on_Nehalem_${shard} Nehalem portable golden_tests
       --gtest_filter=*ProgramPath*-*ProgramPath*/still)
     set_property(TEST golden_tests_on_Nehalem_${shard} APPEND PROPERTY ENVIRONMENT
-      GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=${shard})
+      GTEST_TOTAL_SHARDS=${shards} GTEST_SHARD_INDEX=${shard})
     strandix_tests(QUIET 36 TESTS golden_tests_on_Nehalem_${shard})
   endforeach()
 endif()

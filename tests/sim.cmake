@@ -4,5 +4,5 @@ add_executable(sim_tests
   constraints_test.cpp
   step_test.cpp
   rope_behaviour_test.cpp)
-target_link_libraries(sim_tests PRIVATE strandix_sim rope_fixtures GTest::gtest_main)
+target_link_libraries(sim_tests PRIVATE strandix_sim rope_fixtures strandix_gtest_main)
 strandix_gtests(sim_tests QUIET 2 QUICK)

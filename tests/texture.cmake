@@ -8,5 +8,5 @@ add_executable(texture_tests
   png_limits_test.cpp
   reader_failure_test.cpp)
 target_link_libraries(texture_tests PRIVATE strandix_texture headless_gl image_fixtures
-  GTest::gtest_main ZLIB::ZLIB ${CMAKE_DL_LIBS})
+  strandix_gtest_main ZLIB::ZLIB ${CMAKE_DL_LIBS})
 strandix_gtests(texture_tests QUIET 3 QUICK)

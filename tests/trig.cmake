@@ -10,7 +10,7 @@ target_include_directories(trig_oracle PUBLIC support)
 target_link_libraries(trig_oracle PUBLIC strandix_trig PkgConfig::MPFR)
 
 add_executable(trig_tests trig_test.cpp)
-target_link_libraries(trig_tests PRIVATE trig_oracle GTest::gtest_main)
+target_link_libraries(trig_tests PRIVATE trig_oracle strandix_gtest_main)
 if(STRANDIX_SANITIZE)
   target_compile_definitions(trig_tests PRIVATE TRIG_SWEEP_DIVISOR=10)
 endif()

@@ -72,4 +72,12 @@ if(STRANDIX_WEB_BUILD)
       $<TARGET_FILE:hold_frames> ${STRANDIX_WEB_BUILD} ${CMAKE_BINARY_DIR}/web-shots 300 2
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   strandix_tests(QUIET 40 LABELS web e2e TESTS web_vs_desktop)
+else()
+  # Without the browser build one test stands for the rest, reporting them
+  # skipped and why: a run of the web tier is never an empty pass.
+  add_test(NAME web_browser_build_missing
+    COMMAND ${CMAKE_COMMAND} -E echo "skipped: no browser build to test (scripts/web makes build-web/, STRANDIX_WEB_BUILD names it)")
+  set_tests_properties(web_browser_build_missing PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: "
+    LABELS "web;chromium;firefox")
+  strandix_tests(QUIET 1 TESTS web_browser_build_missing)
 endif()

@@ -14,16 +14,22 @@ add_executable(web_batching_tests
   ${PROJECT_SOURCE_DIR}/web/batching.cpp
   ${PROJECT_SOURCE_DIR}/web/flushing_calls.cpp)
 target_compile_definitions(web_batching_tests PRIVATE WEB_GL_TEMP_BUFFER_BYTES=2304)
-target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder GTest::gtest_main)
+target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder strandix_gtest_main)
 strandix_gtests(web_batching_tests QUIET 2 QUICK)
 
-# node comes with the browser build's packages (scripts/lib/deps.sh).
+# node comes with the browser build's packages (scripts/lib/deps.sh), and
+# scripts/test --quick installs it. Without it the test is still there, and
+# reports itself skipped, saying why.
 find_program(NODE node)
 if(NODE)
   add_test(NAME web_touch_gestures
     COMMAND ${NODE} --test --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/web_layer/touch_gestures_test.mjs)
-  strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures)
+else()
+  add_test(NAME web_touch_gestures
+    COMMAND ${CMAKE_COMMAND} -E echo "skipped: node not found (the nodejs package): the page's touch mapping is not tested")
+  set_tests_properties(web_touch_gestures PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
 endif()
+strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures)
 
 # The page's session (pause, step, seek, take over, share, replay a link)
 # natively, against the replay core and the golden recordings: what it
@@ -33,7 +39,7 @@ add_executable(web_session_tests
   ${PROJECT_SOURCE_DIR}/web/keyframes.cpp
   ${PROJECT_SOURCE_DIR}/web/session.cpp
   ${PROJECT_SOURCE_DIR}/web/session_track.cpp)
-target_link_libraries(web_session_tests PRIVATE golden_sessions GTest::gtest_main)
+target_link_libraries(web_session_tests PRIVATE golden_sessions strandix_gtest_main)
 target_compile_definitions(web_session_tests PRIVATE
   GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
 strandix_gtests(web_session_tests QUIET 10 QUICK)

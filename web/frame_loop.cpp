@@ -5,6 +5,7 @@
 #include <GL/freeglut_std.h>
 #include <emscripten.h>
 
+#include "replay/frame_order.h"
 #include "replay/replay.h"
 #include "web/page_hooks.h"
 #include "web/session.h"
@@ -32,12 +33,18 @@ void frame() {
         glutPostRedisplay();
         return;
     }
-    webSessionBeforeFrame();
-    const double start = emscripten_get_now();
-    programDisplay();
-    const double drawn = emscripten_get_now();
-    programIdle();
-    webSessionTimed(drawn - start, emscripten_get_now() - drawn);
+    double start = 0, drawn = 0;
+    runFrameInOrder(
+        webSessionBeforeFrame,
+        [&] {
+            start = emscripten_get_now();
+            programDisplay(); // the pick step, then the drawing
+            drawn = emscripten_get_now();
+        },
+        [&] {
+            programIdle();
+            webSessionTimed(drawn - start, emscripten_get_now() - drawn);
+        });
     webSessionAfterFrame();
 }
 
@@ -51,9 +58,7 @@ extern "C" {
 // settled rope so (?from=N).
 EMSCRIPTEN_KEEPALIVE void webRunFramesUndrawn(int frames) {
     for (int k = 0; k < frames; ++k) {
-        webSessionBeforeFrame();
-        replayDisplayLogic();
-        programIdle();
+        runFrameInOrder(webSessionBeforeFrame, replayDisplayLogic, programIdle);
         webSessionAfterFrame();
     }
 }

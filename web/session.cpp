@@ -5,6 +5,7 @@
 #include "app/globals.h"
 #include "app/start_state.h"
 #include "app/state_hash.h"
+#include "replay/frame_order.h"
 #include "replay/replay.h"
 #include "replay/replay_outcome.h"
 #include "sim/step.h"
@@ -143,9 +144,8 @@ void takeOver() {
 }
 
 void runUndrawnFrame() {
-    webSessionBeforeFrame();
-    replayDisplayLogic();
-    advanceFrame(scene, passSign, frameCount);
+    runFrameInOrder(webSessionBeforeFrame, replayDisplayLogic,
+                    [] { advanceFrame(scene, passSign, frameCount); });
     webSessionAfterFrame();
 }
 

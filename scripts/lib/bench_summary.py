@@ -14,6 +14,9 @@ def main(path):
             continue
         # Benchmarks timed by the wall clock carry a "/real_time" suffix.
         runs.setdefault(b["run_name"].replace("/real_time", ""), []).append(b)
+    if not runs:
+        # A --benchmark_filter that matched nothing: no figure to print.
+        sys.exit(f"{path}: no benchmark ran (does the filter match one?)")
 
     def median(name, key):
         values = [b[key] for b in runs.get(name, []) if key in b]

@@ -39,9 +39,12 @@ CI_PACKAGES=(ccache)
 BENCH_PACKAGES=(libbenchmark-dev)
 # What the browser build needs (scripts/web).
 WEB_PACKAGES=(emscripten cmake make xz-utils bzip2)
+# node: the quick tier's test of the page's touch mapping, and the browser
+# tests' driver.
+NODE_PACKAGES=(nodejs)
 # What the browser tests need on top: two real browsers, the X server Firefox
 # needs for WebGL, and node with npm for the driver.
-BROWSER_PACKAGES=(chromium firefox-esr xvfb nodejs)
+BROWSER_PACKAGES=(chromium firefox-esr xvfb "${NODE_PACKAGES[@]}")
 
 # The npm packages of the browser tests and benchmarks (puppeteer-core, pngjs)
 # as package-lock.json pins them, into node_modules/ of the checkout. No

@@ -12,6 +12,9 @@
 //   probe eye THETA PHI                    -> "X Y Z": where the camera is
 //   probe light FRAME                      -> "X Y Z": the light at a frame
 //   probe shadowplane                      -> "Y": the plane the shadows lie on
+//   probe window                           -> "W H": the program's window in pixels
+//   probe orbitrate                        -> "R": the program's radians of orbit
+//                                             per pixel of a right drag
 //   probe pixel FILE X Y                   -> "R G B"
 //   probe pixels FILE X,Y [X,Y ...]        -> "R G B" a line, in the order asked
 //   probe count FILE CLASS X0 Y0 X1 Y1     -> "N CX CY DARKEST BRIGHTEST" over the
@@ -39,6 +42,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/orbit_camera.h"
 #include "app/view.h"
 #include "sim/constants.h"
 #include "sim/rope_scene.h"
@@ -479,6 +483,14 @@ int main(int argc, char** argv) {
     if (cmd == "light" && argc == 3) {
         const Vec3 l = lightAt(std::atoi(argv[2]));
         std::printf("%.17g %.17g %.17g\n", l.x, l.y, l.z);
+        return 0;
+    }
+    if (cmd == "window" && argc == 2) {
+        std::printf("%d %d\n", WINDOW_WIDTH, WINDOW_HEIGHT);
+        return 0;
+    }
+    if (cmd == "orbitrate" && argc == 2) {
+        std::printf("%.17g\n", ORBIT_RADIANS_PER_PIXEL);
         return 0;
     }
     if (cmd == "shadowplane" && argc == 2) {

@@ -9,6 +9,7 @@
 
 #include "app/globals.h"
 #include "app/state_hash.h"
+#include "replay/frame_order.h"
 #include "replay/replay.h"
 
 namespace {
@@ -138,17 +139,20 @@ Recording recordSession(const Session& session, std::string& error,
     Replay replay;
     startReplay(replay, recording);
     while (!replayDone(replay)) {
-        replayInput(replay);
-        replayDisplayLogic();
-        for (const SessionEvent& e : session.events) {
-            if (e.frame == replay.frame && e.kind == SessionEvent::ExpectDrag && error.empty() &&
-                !(scene.dragging && scene.pickedIndex == e.x)) {
-                error = session.name + ": frame " + std::to_string(replay.frame) + " drags node " +
-                        std::to_string(scene.dragging ? scene.pickedIndex : -1) + ", not " +
-                        std::to_string(e.x);
+        // What the pick step grabbed, checked before the simulation moves it.
+        const auto pickStepChecked = [&] {
+            replayDisplayLogic();
+            for (const SessionEvent& e : session.events) {
+                if (e.frame == replay.frame && e.kind == SessionEvent::ExpectDrag &&
+                    error.empty() && !(scene.dragging && scene.pickedIndex == e.x)) {
+                    error = session.name + ": frame " + std::to_string(replay.frame) +
+                            " drags node " +
+                            std::to_string(scene.dragging ? scene.pickedIndex : -1) + ", not " +
+                            std::to_string(e.x);
+                }
             }
-        }
-        replayIdle(replay);
+        };
+        runFrameInOrder([&] { replayInput(replay); }, pickStepChecked, [&] { replayIdle(replay); });
         const uint64_t hash = stateHash(scene, camera);
         if (recording.hashes.size() < kept.size() && kept[recording.hashes.size()] == replay.frame)
             recording.hashes.push_back(hash);

@@ -9,7 +9,7 @@ import { dirname } from 'node:path';
 import { test } from 'node:test';
 
 import { DESKTOP, ENGINE, openPage } from './browser.mjs';
-import { around, project } from './probes.mjs';
+import { around, project, windowSize } from './probes.mjs';
 
 const [buildDir, shotFile] = process.argv.slice(2);
 if (shotFile) mkdirSync(dirname(shotFile), { recursive: true });
@@ -27,9 +27,10 @@ test('dense screen', async (t) => {
   t.after(() => page.close());
   await page.waitForFrame(START);
 
-  await t.test('backing store of 1600 x 1200 under an 800 x 600 canvas', async () => {
-    assert.deepEqual(await page.eval('[canvas.width, canvas.height]'), [1600, 1200]);
-    assert.deepEqual([page.canvasRect.width, page.canvasRect.height], [800, 600]);
+  await t.test("backing store of twice the window's pixels under a canvas of the window's size", async () => {
+    const [width, height] = windowSize();
+    assert.deepEqual(await page.eval('[canvas.width, canvas.height]'), [2 * width, 2 * height]);
+    assert.deepEqual([page.canvasRect.width, page.canvasRect.height], [width, height]);
   });
 
   await t.test('hovering highlights the node under the pointer; the dot is 10 device pixels across', async () => {

@@ -1,12 +1,12 @@
 // The mouse in a headless browser: the green dot follows the pointer at once,
 // hovering over the rope highlights a node in blue, a left drag pulls the
-// rope to the pointer, and a right drag orbits the view by 0.005 radian per
-// pixel. node input_test.mjs BUILD_WEB_DIR
+// rope to the pointer, and a right drag orbits the view by the desktop's
+// radians per pixel. node input_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
 import { test } from 'node:test';
 
 import { openPage } from './browser.mjs';
-import { ANCHORS, around, project, tubePoints } from './probes.mjs';
+import { ANCHORS, around, orbitRate, project, tubePoints } from './probes.mjs';
 
 const buildDir = process.argv[2];
 
@@ -68,8 +68,9 @@ test('mouse input', async (t) => {
   });
 
   await t.test('a right drag orbits the view', async () => {
-    // Upward by 200 pixels: phi grows by 1.0, and the right end's marker
-    // shows where that camera sees its anchor.
+    // Upward by 200 pixels from the start's view from above: phi grows by
+    // 200 times the rate, and the right end's marker shows where that camera
+    // sees its anchor.
     await page.mouse('move', 400, 560);
     try {
       await page.mouse('down', 400, 560, 'right');
@@ -79,7 +80,7 @@ test('mouse input', async (t) => {
       await page.mouse('up', 400, 360, 'right');
     }
     await page.mouse('move', 750, 100);
-    const [ox, oy] = project(0, 1.01, ANCHORS[1]);
+    const [ox, oy] = project(0, 0.01 + 200 * orbitRate(), ANCHORS[1]);
     // The camera turns in the motion callbacks; the next display pass shows it.
     const red = around(await page.screenshot(), 'red', ox, oy, 6);
     assert.ok(red.n >= 8 && Math.abs(red.cx - ox) <= 2 && Math.abs(red.cy - oy) <= 2,

@@ -6,7 +6,7 @@ import { strict as assert } from 'node:assert';
 import { test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
-import { ANCHORS, FLOOR_CORNERS, around, count, halved, pixel, project } from './probes.mjs';
+import { ANCHORS, FLOOR_CORNERS, around, count, halved, pixel, project, windowSize } from './probes.mjs';
 
 const buildDir = process.argv[2];
 const FRAMES = 150;
@@ -17,9 +17,9 @@ test('page, picture and console', async (t) => {
   const page = await browser.open(`?frames=${FRAMES}`);
   await page.waitForFrame(FRAMES);
 
-  await t.test('page of its own: title, 800 x 600 canvas, controls hint', async () => {
+  await t.test("page of its own: title, a canvas of the program's window, controls hint", async () => {
     assert.equal(await page.eval('document.title'), 'Strandix');
-    assert.deepEqual(await page.eval('[canvas.width, canvas.height]'), [800, 600]);
+    assert.deepEqual(await page.eval('[canvas.width, canvas.height]'), windowSize());
     assert.match(await page.eval('document.body.innerText'), /left drag.*right drag.*one finger.*two fingers/is);
   });
 

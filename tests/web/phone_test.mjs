@@ -10,7 +10,7 @@ import { dirname } from 'node:path';
 import { test } from 'node:test';
 
 import { ENGINE, openPage } from './browser.mjs';
-import { nodeOnScreen, runFrames } from './probes.mjs';
+import { nodeOnScreen, orbitRate, runFrames } from './probes.mjs';
 
 const [buildDir, shotFile] = process.argv.slice(2);
 if (shotFile) mkdirSync(dirname(shotFile), { recursive: true });
@@ -104,9 +104,12 @@ test('phone', async (t) => {
     }
     await moving.end();
     const [theta1, phi1] = await angles();
-    // 0.005 radian per window pixel; a pixel either way for rounding.
-    assert.ok(Math.abs(theta1 - (theta0 - 0.005 * 60)) <= 0.011, `theta ${theta0} -> ${theta1}`);
-    assert.ok(Math.abs(phi1 - (phi0 + 0.005 * 160)) <= 0.011, `phi ${phi0} -> ${phi1}`);
+    // The desktop's right drag, per window pixel; a pixel either way for
+    // rounding.
+    const rate = orbitRate();
+    const slack = 2.2 * rate;
+    assert.ok(Math.abs(theta1 - (theta0 - rate * 60)) <= slack, `theta ${theta0} -> ${theta1}`);
+    assert.ok(Math.abs(phi1 - (phi0 + rate * 160)) <= slack, `phi ${phi0} -> ${phi1}`);
     // The other finger alone turns nothing.
     await still.move(200, 200);
     await page.animationFrames(2);

@@ -138,6 +138,14 @@ export function lightAt(frame) {
 export function shadowPlaneY() {
   return probe('shadowplane')[0][0];
 }
+// The program's window, [width, height] in pixels.
+export function windowSize() {
+  return probe('window')[0];
+}
+// The program's radians of orbit per window pixel of a right drag.
+export function orbitRate() {
+  return probe('orbitrate')[0][0];
+}
 
 // The anchors of the two end nodes and the corners of the drawn floor.
 export const ANCHORS = [

@@ -13,6 +13,7 @@
 #include "app/globals.h"
 #include "app/start_state.h"
 #include "app/state_hash.h"
+#include "replay/frame_order.h"
 #include "replay/recording.h"
 #include "replay/recording_link.h"
 #include "replay/replay.h"
@@ -39,9 +40,8 @@ void display() {
 void animationFrame() {
     if (!webSessionWantsFrame(display))
         return;
-    webSessionBeforeFrame();
-    display();
-    advanceFrame(scene, passSign, frameCount);
+    runFrameInOrder(webSessionBeforeFrame, display,
+                    [] { advanceFrame(scene, passSign, frameCount); });
     webSessionAfterFrame();
 }
 
