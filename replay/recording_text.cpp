@@ -3,7 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 
 #include "replay/recording_binary.h"
 
@@ -35,6 +34,41 @@ bool integer(const std::string& word, int64_t lo, int64_t hi, int64_t& out) {
     }
     out = word[0] == '-' ? -v : v;
     return out >= lo && out <= hi;
+}
+
+// The text's next line from `at`, without its newline; false at the end.
+// (No string streams: the browser build reads files with this, and they
+// would bring the C++ locales along, a third of the page's program.)
+bool nextLine(const std::string& text, size_t& at, std::string& line) {
+    if (at >= text.size())
+        return false;
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+        end = text.size();
+    line.assign(text, at, end - at);
+    at = end + 1;
+    return true;
+}
+
+bool blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// The line's words between white space, at most `most` of them.
+std::vector<std::string> words(const std::string& line, size_t most) {
+    std::vector<std::string> out;
+    size_t k = 0;
+    while (out.size() < most) {
+        while (k < line.size() && blank(line[k]))
+            ++k;
+        if (k == line.size())
+            break;
+        const size_t start = k;
+        while (k < line.size() && !blank(line[k]))
+            ++k;
+        out.push_back(line.substr(start, k - start));
+    }
+    return out;
 }
 
 // "0x" and `digits` hexadecimal digits.
@@ -97,7 +131,7 @@ RecordingProblem parseRecordingTextUnchecked(const std::string& text, Recording&
         return {RecordingError::Oversized, "the recording has " + std::to_string(text.size()) +
                                                " bytes, and at most " +
                                                std::to_string(MAX_RECORDING_BYTES) + " are read"};
-    std::istringstream lines(text);
+    size_t at = 0;
     std::string line;
     int number = 0;
     bool header = false, haveSchema = false, haveRope = false, haveFrames = false;
@@ -108,14 +142,11 @@ RecordingProblem parseRecordingTextUnchecked(const std::string& text, Recording&
         return RecordingProblem{RecordingError::Corrupt,
                                 "line " + std::to_string(number) + " of the recording " + what};
     };
-    while (std::getline(lines, line)) {
+    while (nextLine(text, at, line)) {
         ++number;
         if (line.empty() || line[0] == '#')
             continue;
-        std::istringstream fields(line);
-        std::vector<std::string> w;
-        for (std::string word; fields >> word && w.size() < 8;)
-            w.push_back(word);
+        const std::vector<std::string> w = words(line, 8);
         if (w.empty())
             continue;
         int64_t a, b, c;
