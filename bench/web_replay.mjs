@@ -11,8 +11,10 @@
 //
 // node web_replay.mjs [--rounds N] TOOL RECORDINGS_DIR NAME=BUILD_WEB_DIR ...
 // Exits non-zero when a replay does not give the same rope.
-import { spawnSync } from 'node:child_process';
-import { loadavg } from 'node:os';
+import { execFileSync, spawnSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { loadavg, tmpdir } from 'node:os';
+import path from 'node:path';
 
 import { ENGINES, WAIT_FRAMES, startBrowser } from '../tests/web/browser.mjs';
 import { goldenLinks, note } from '../tests/web/session_links.mjs';
@@ -56,7 +58,18 @@ const TIME_CALLBACKS = () => {
     });
 };
 
-const golden = goldenLinks(tool, recordings);
+// Each recording's link in format version 1 (no rope named), which pages
+// older than the rope's digest read too: the tool writes that form for a
+// recording whose text names no rope.
+const scratch = mkdtempSync(path.join(tmpdir(), 'strandix-replay-bench-'));
+const golden = goldenLinks(tool, recordings).map((g) => {
+  const text = execFileSync(tool, ['--text', `${recordings}/${g.name}.strx`], { encoding: 'utf8' })
+    .replace(/^strandix recording \d+$/m, 'strandix recording 1')
+    .replace(/^rope .*\n/m, '');
+  const file = path.join(scratch, `${g.name}.txt`);
+  writeFileSync(file, text);
+  return { ...g, fragment: execFileSync(tool, ['--link', file], { encoding: 'utf8' }).trim() };
+});
 console.log(`load average at the start: ${load()}; ${rounds} rounds`);
 let failed = false;
 for (const engine of engines) {
