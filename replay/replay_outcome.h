@@ -15,8 +15,6 @@
 // out the same is the same rope, whatever the recording names.
 std::string replayOutcome(const Replay& replay);
 
-// The clause of a replay of `recording` that first differs at `frame`.
-std::string differsClause(const Recording& recording, int32_t frame);
-
-// The recording names a rope, and not this program's.
-bool fromAnotherRope(const Recording& recording);
+// The clause of a replay of a recording made by `rope` that first differs at
+// `frame`.
+std::string differsClause(uint32_t rope, int32_t frame);

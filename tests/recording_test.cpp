@@ -97,7 +97,7 @@ TEST(Recording, EveryFormGivesBackWhatWasWritten) {
                 .what,
             "");
         expectSame(fromText, r);
-        const std::string link = "https://example.org/strandix/#" + recordingLinkFragment(r);
+        const std::string link = "http://127.0.0.1:8080/#" + recordingLinkFragment(r);
         ASSERT_EQ(readRecordingLink(link, fromLink).what, "");
         expectSame(fromLink, r);
     }

@@ -19,7 +19,7 @@ strandix_tests(QUIET 10 QUICK LABELS replay NEEDS strandix-replay TESTS replay_t
 
 # The state the replay tool prints at a frame, read back.
 add_executable(state_text_tests state_text_test.cpp)
-target_link_libraries(state_text_tests PRIVATE strandix_replay strandix_gtest_main)
+target_link_libraries(state_text_tests PRIVATE golden_sessions strandix_gtest_main)
 target_compile_definitions(state_text_tests PRIVATE
   GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
 strandix_gtests(state_text_tests QUIET 2 QUICK LABELS replay)

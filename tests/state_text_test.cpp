@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,15 +13,15 @@
 #include "replay/recording.h"
 #include "replay/replay.h"
 #include "replay/state_text.h"
+#include "sessions.h"
 
 namespace {
 
 Recording golden(const std::string& name) {
-    std::ifstream in(std::string(GOLDEN_RECORDINGS) + "/" + name + ".strx", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    Recording r;
-    EXPECT_EQ(readRecording(bytes.data(), bytes.size(), r).what, "") << name;
+    std::string problem;
+    const Recording r =
+        readRecordingFile(std::string(GOLDEN_RECORDINGS) + "/" + name + ".strx", problem);
+    EXPECT_EQ(problem, "") << name;
     return r;
 }
 

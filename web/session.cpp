@@ -31,7 +31,6 @@ struct Session {
     uint32_t rope = ROPE_DIGEST;
     Keyframes keyframes;
     Mode mode = Mode::Live;
-    bool linked = false;
     SessionOutcome outcome = SessionOutcome::Own;
     int32_t differsAt = -1;
     int32_t tookOverAt = -1;
@@ -42,8 +41,6 @@ struct Session {
     // state.
     bool redrawAsked = false;
     int32_t seekTarget = -1;
-    // Where a seek or replay at full speed leaves the page: paused or not.
-    bool pauseAfterSeek = false;
     int speed = NORMAL_SPEED;
     int credit = 0;
     std::vector<HeldEvent> held;
@@ -62,10 +59,6 @@ Session s;
 // since load, in milliseconds, and how many.
 double displayMs = 0, simulationMs = 0;
 int displayPasses = 0, simulationFrames = 0;
-
-int clampTo(int v, int lo, int hi) {
-    return std::min(hi, std::max(lo, v));
-}
 
 uint64_t hashBeforeInput() {
     if (s.hashFrame != frameCount) {
@@ -151,7 +144,6 @@ void runUndrawnFrame() {
 
 void finishSeek() {
     s.seekTarget = -1;
-    s.paused = s.pauseAfterSeek;
     s.redrawAsked = true;
 }
 
@@ -195,7 +187,6 @@ void startFresh() {
     clearKeyframes(s.keyframes);
     s.track = SessionTrack{};
     s.mode = Mode::Live;
-    s.linked = false;
     s.outcome = SessionOutcome::Own;
     s.differsAt = -1;
     s.tookOverAt = -1;
@@ -214,7 +205,7 @@ void startFresh() {
 void webSessionInput(EventKind kind, int button, int x, int y) {
     const InputEvent e{frameCount, kind,
                        kind == EventKind::Press || kind == EventKind::Release ? button : 0,
-                       clampTo(x, MIN_X, MAX_X), clampTo(y, MIN_Y, MAX_Y)};
+                       std::clamp(x, MIN_X, MAX_X), std::clamp(y, MIN_Y, MAX_Y)};
     if (s.seekTarget >= 0)
         return;
     if (s.mode == Mode::Following) {
@@ -296,7 +287,9 @@ void webSessionAfterFrame() {
             s.checkedTo = std::max(s.checkedTo, frameCount);
             if (hashBeforeInput() != kept && s.differsAt < 0) {
                 s.differsAt = frameCount;
-                if (s.linked)
+                // The visitor's own frames differing would be a fault of the
+                // program's, not a link's.
+                if (s.outcome != SessionOutcome::Own)
                     s.outcome = SessionOutcome::Differs;
             }
         }
@@ -330,7 +323,6 @@ double sessionFrameTimes(int which) {
 
 void sessionSetPaused(bool paused) {
     s.paused = paused;
-    s.pauseAfterSeek = paused;
 }
 
 bool sessionPaused() {
@@ -373,7 +365,6 @@ void sessionSeek(int32_t frame) {
             reachEnd();
     }
     s.seekTarget = frame;
-    s.pauseAfterSeek = s.paused;
     if (frameCount >= frame)
         finishSeek();
     else
@@ -398,30 +389,20 @@ void sessionOpen(const Recording& recording, int32_t moment, bool fullSpeed) {
     startFresh();
     s.track = trackFromRecording(recording);
     s.rope = recording.rope;
-    s.linked = true;
     s.outcome = SessionOutcome::Replaying;
     s.mode = Mode::Following;
     if (s.track.frames == 0)
         reachEnd();
-    if (moment >= 0) {
-        sessionSetPaused(true);
+    sessionSetPaused(moment >= 0);
+    if (moment >= 0)
         sessionSeek(moment);
-    } else if (fullSpeed) {
-        const bool paused = false;
-        sessionSetPaused(true);
+    else if (fullSpeed)
         sessionSeek(s.track.frames);
-        s.pauseAfterSeek = paused;
-    } else {
-        sessionSetPaused(false);
-    }
 }
 
 void sessionFinishAtFullSpeed() {
-    if (s.mode != Mode::Following || s.seekTarget >= 0)
-        return;
-    const bool paused = s.paused;
-    sessionSeek(s.track.frames);
-    s.pauseAfterSeek = paused;
+    if (s.mode == Mode::Following && s.seekTarget < 0)
+        sessionSeek(s.track.frames);
 }
 
 void sessionRedraw() {
@@ -469,9 +450,7 @@ int32_t sessionCheckedTo() {
 std::string sessionDiffersSentence() {
     if (s.differsAt < 0)
         return "";
-    Recording named;
-    named.rope = s.rope;
-    std::string sentence = differsClause(named, s.differsAt) + ".";
+    std::string sentence = differsClause(s.rope, s.differsAt) + ".";
     sentence[0] = char(sentence[0] - 'a' + 'A');
     return sentence;
 }
@@ -486,11 +465,11 @@ int32_t sessionInputEvents() {
 
 std::vector<uint8_t> sessionInputMarks(int parts) {
     std::vector<uint8_t> marks(size_t(std::max(parts, 0)), 0);
+    if (parts <= 0)
+        return marks;
     const int32_t frames = std::max(s.track.frames, 1);
-    for (const InputEvent& e : s.track.events) {
-        if (e.kind == EventKind::Passive || e.frame >= s.track.frames || parts <= 0)
-            continue;
-        marks[size_t(int64_t(e.frame) * parts / frames)] = 1;
-    }
+    for (const InputEvent& e : s.track.events)
+        if (e.kind != EventKind::Passive && e.frame < s.track.frames)
+            marks[size_t(int64_t(e.frame) * parts / frames)] = 1;
     return marks;
 }

@@ -3,8 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -27,22 +25,15 @@ std::vector<StateCheck> keptChecks(const std::string& session) {
     return kept;
 }
 
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
-}
-
 std::string recordingPath(const std::string& session) {
     return std::string(GOLDEN_RECORDINGS) + "/" + session + ".strx";
 }
 
 // The kept recording, through the one reader.
 Recording keptRecording(const std::string& session) {
-    const std::vector<uint8_t> bytes = fileBytes(recordingPath(session));
-    Recording recording;
-    const RecordingProblem problem = readRecording(bytes.data(), bytes.size(), recording);
-    EXPECT_EQ(problem.what, "") << recordingPath(session);
+    std::string problem;
+    const Recording recording = readRecordingFile(recordingPath(session), problem);
+    EXPECT_EQ(problem, "") << recordingPath(session);
     return recording;
 }
 

@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "app/globals.h"
@@ -161,6 +162,19 @@ Recording recordSession(const Session& session, std::string& error,
                 if (checked == replay.frame)
                     checks->push_back({session.name, checked, hash});
     }
+    return recording;
+}
+
+std::vector<uint8_t> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
+}
+
+Recording readRecordingFile(const std::string& path, std::string& problem) {
+    const std::vector<uint8_t> bytes = fileBytes(path);
+    Recording recording;
+    problem = readRecording(bytes.data(), bytes.size(), recording).what;
     return recording;
 }
 

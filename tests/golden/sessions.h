@@ -39,6 +39,12 @@ const std::vector<Session>& goldenSessions();
 Recording recordSession(const Session& session, std::string& error,
                         std::vector<StateCheck>* checks = nullptr);
 
+// A file's bytes (none when it cannot be read).
+std::vector<uint8_t> fileBytes(const std::string& path);
+// A recording file, either form, through the one reader; `problem` says why
+// when it does not read.
+Recording readRecordingFile(const std::string& path, std::string& problem);
+
 // The kept values: "session frame 0xhash" lines, # comments.
 std::vector<StateCheck> readStateChecks(const std::string& path);
 std::string formatStateCheck(const StateCheck& check);

@@ -65,7 +65,7 @@ for k in "${!frozen[@]}"; do
     link=${frozen[$k]} how="frozen link $((k + 1))"
     [ "$("$tool" --link "$link")" = "$link" ] || fail "$how: not written back the same"
     [ -n "$only" ] && continue
-    out=$("$tool" "https://example.org/strandix/#$link")
+    out=$("$tool" "http://127.0.0.1:8080/#$link")
     status=$?
     if [ "$frozen_rope" = "$rope" ]; then
         [ $status = 0 ] && [ "$(tail -n1 <<<"$out")" = "replayed 3000 frames: the same rope" ] ||

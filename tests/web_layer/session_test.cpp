@@ -5,8 +5,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "replay/recording.h"
 #include "replay/recording_link.h"
 #include "replay/replay.h"
+#include "sessions.h"
 #include "sim/step.h"
 #include "web/keyframes.h"
 #include "web/session.h"
@@ -55,11 +54,10 @@ void settle() {
 }
 
 Recording golden(const std::string& name) {
-    std::ifstream in(std::string(GOLDEN_RECORDINGS) + "/" + name + ".strx", std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    Recording r;
-    EXPECT_EQ(readRecording(bytes.data(), bytes.size(), r).what, "") << name;
+    std::string problem;
+    const Recording r =
+        readRecordingFile(std::string(GOLDEN_RECORDINGS) + "/" + name + ".strx", problem);
+    EXPECT_EQ(problem, "") << name;
     return r;
 }
 
