@@ -8,14 +8,20 @@
 //   the desktop result where Emscripten's GL 1.x emulation differs.
 // - GLUT's callbacks are registered through the frame loop (frame_loop.h) and
 //   the input (input.h).
+// - The one file opened, the floor image, is bytes the page hands over
+//   (floor_file.h): the page has no file system.
 // The build fails when a desktop source calls GL by a name not renamed here
 // (direct_gl_check.cmake).
+
+// Before any header declares it, so that <cstdio>'s std::fopen is this too.
+#define fopen webFopen
 
 #include <GL/freeglut_std.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 
 #include "web/batching.h"
+#include "web/floor_file.h"
 #include "web/flushing_calls.h"
 #include "web/frame_loop.h"
 #include "web/input.h"

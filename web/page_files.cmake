@@ -16,7 +16,7 @@ function(describe name out)
 endfunction()
 
 set(downloaded "")
-foreach(name strandix.js strandix.wasm strandix.data)
+foreach(name strandix.js strandix.wasm tex_tile.png)
   describe(${name} entry)
   list(APPEND downloaded "${entry}")
 endforeach()

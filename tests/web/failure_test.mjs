@@ -21,7 +21,7 @@ const buildDir = resolve(process.argv[2]);
 // Every file of the page, as the build lists them; the program's three are
 // the ones it downloads with a progress bar.
 const FILES = Object.keys(JSON.parse(readFileSync(join(buildDir, 'page_files.json'), 'utf8')));
-const PROGRAM = ['strandix.js', 'strandix.wasm', 'strandix.data'];
+const PROGRAM = ['strandix.js', 'strandix.wasm', 'tex_tile.png'];
 
 // Any static host: the files of a folder, a folder's index.html at its
 // address with the slash, redirected to it without. Holds back the second
@@ -187,9 +187,9 @@ test('failures in words', async (t) => {
   await t.test('the floor image missing, cut short or changed: the plain floor, and the page names it', async () => {
     const cases = [
       // folder, what the page says
-      ['no-strandix.data', /strandix\.data.*did not arrive.*404/s],
-      ['short-strandix.data', /strandix\.data.*arrived damaged/s],
-      ['bent-strandix.data', /strandix\.data.*arrived damaged/s],
+      ['no-tex_tile.png', /tex_tile\.png.*did not arrive.*404/s],
+      ['short-tex_tile.png', /tex_tile\.png.*arrived damaged/s],
+      ['bent-tex_tile.png', /tex_tile\.png.*arrived damaged/s],
     ];
     for (const [folder, message] of cases) {
       const page = await open(`${folder}/?frames=30`, { ready: true });

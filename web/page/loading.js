@@ -149,9 +149,9 @@ async function start() {
   };
   // The floor image: whatever arrived, or nothing; the program reads what it
   // can and draws the floor plain when that is not an image.
-  const floor = download('strandix.data', count).catch((e) => {
+  const floor = download('tex_tile.png', count).catch((e) => {
     if (!(e instanceof FileProblem)) throw e;
-    notice(`${e.what.replace(/^strandix\.data/, 'strandix.data, the floor image,')} The floor is drawn ` +
+    notice(`${e.what.replace(/^tex_tile\.png/, 'tex_tile.png, the floor image,')} The floor is drawn ` +
       `in its plain colour. ${e.advice}`);
     return e.bytes ?? new Uint8Array(0);
   });
@@ -175,7 +175,7 @@ async function start() {
       });
     return {};
   };
-  Module.getPreloadedPackage = () => data.buffer;
+  Module.floorImage = data;
   const script = document.createElement('script');
   script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
   document.body.append(script);

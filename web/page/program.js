@@ -15,7 +15,11 @@ seekSlices.port1.onmessage = () => Module._webSeekSlice();
 var Module = {
   canvas: canvas,
   sliceSoon: () => seekSlices.port2.postMessage(null),
+  // Before main: the floor image the page downloaded, where the program
+  // opens it.
   onRuntimeInitialized() {
+    const at = Module._webFloorImage(Module.floorImage.length);
+    Module.HEAPU8.set(Module.floorImage, at);
     if (hold !== null) Module._webHoldAtFrame(parseInt(hold, 10), 1);
   },
   // After main: the program runs from the next animation frame.
