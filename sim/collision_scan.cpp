@@ -112,29 +112,50 @@ TARGET_AVX512 bool allWithinAvx512(const double* a, const double* b, int count, 
 
 #ifdef STRANDIX_WASM_SIMD
 
-// Two pairs a lane, the squares summed as the portable scan sums them: no
-// fused forms exist here.
+// The squared distances from node i (its coordinates in every lane) to
+// nodes j and j + 1, summed as the portable scan sums them: no fused forms
+// exist here.
+v128_t squaredSimd128(const SelfCollisionCache& c, int j, v128_t xi, v128_t yi, v128_t zi) {
+    const v128_t dx = wasm_f64x2_sub(wasm_v128_load(c.x + j), xi);
+    const v128_t dy = wasm_f64x2_sub(wasm_v128_load(c.y + j), yi);
+    const v128_t dz = wasm_f64x2_sub(wasm_v128_load(c.z + j), zi);
+    return wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_mul(dx, dx), wasm_f64x2_mul(dy, dy)),
+                          wasm_f64x2_mul(dz, dz));
+}
+
+// Four pairs an iteration, in two vectors. A row's partners after i are
+// gathered in two words and set at once, then mirrored into the partners'
+// rows: no branch per hit in the loop over pairs, which the engines run as
+// it is (neither unrolls it).
 void scanSimd128(SelfCollisionCache& c) {
     const v128_t reach = wasm_f64x2_splat(c.reachSquared);
+    // Bits from NODES on would name the padding, which has no partners.
+    const uint64_t realHigh = (uint64_t{1} << (NODES - 64)) - 1;
     for (int i = 0; i < NODES - 2; ++i) {
         const v128_t xi = wasm_f64x2_splat(c.x[i]);
         const v128_t yi = wasm_f64x2_splat(c.y[i]);
         const v128_t zi = wasm_f64x2_splat(c.z[i]);
-        for (int j = i + 2; j < NODES; j += 2) {
-            v128_t dx = wasm_f64x2_sub(wasm_v128_load(c.x + j), xi);
-            v128_t dy = wasm_f64x2_sub(wasm_v128_load(c.y + j), yi);
-            v128_t dz = wasm_f64x2_sub(wasm_v128_load(c.z + j), zi);
-            v128_t q =
-                wasm_f64x2_add(wasm_f64x2_add(wasm_f64x2_mul(dx, dx), wasm_f64x2_mul(dy, dy)),
-                               wasm_f64x2_mul(dz, dz));
-            unsigned m = wasm_i64x2_bitmask(wasm_f64x2_lt(q, reach));
-            if (NODES - j < 2)
-                m &= 1u;
-            while (m) {
-                mark(c, i, j + __builtin_ctz(m));
-                m &= m - 1;
+        uint64_t lo = 0, hi = 0;
+        for (int j = i + 2; j < NODES; j += 4) {
+            const uint64_t near =
+                wasm_i64x2_bitmask(wasm_f64x2_lt(squaredSimd128(c, j, xi, yi, zi), reach)) |
+                wasm_i64x2_bitmask(wasm_f64x2_lt(squaredSimd128(c, j + 2, xi, yi, zi), reach)) << 2;
+            // Bits j to j + 3; a block from 61 to 63 straddles the two words.
+            if (j < 64) {
+                lo |= near << j;
+                hi |= j > 60 ? near >> (64 - j) : 0;
+            } else {
+                hi |= near << (j - 64);
             }
         }
+        hi &= realHigh;
+        c.rows[i][0] |= lo;
+        c.rows[i][1] |= hi;
+        const uint64_t bit = uint64_t{1} << (i & 63);
+        for (; lo; lo &= lo - 1)
+            c.rows[__builtin_ctzll(lo)][i >> 6] |= bit;
+        for (; hi; hi &= hi - 1)
+            c.rows[64 + __builtin_ctzll(hi)][i >> 6] |= bit;
     }
 }
 

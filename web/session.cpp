@@ -409,6 +409,29 @@ void sessionRedraw() {
     s.redrawAsked = true;
 }
 
+void sessionWarmUp() {
+    // About as long as the engines take to find the function hot, a few
+    // milliseconds once it is optimised.
+    constexpr int WARM_UP_FRAMES = 60;
+    // Field by field: the floor texture, which the simulation does not read,
+    // cannot be copied.
+    static RopeScene copy;
+    copy.positions = scene.positions;
+    copy.previousPositions = scene.previousPositions;
+    copy.velocities = scene.velocities;
+    copy.radii = scene.radii;
+    copy.normals = scene.normals;
+    copy.binormals = scene.binormals;
+    copy.pickedIndex = scene.pickedIndex;
+    copy.dragging = scene.dragging;
+    copy.grabPoint = scene.grabPoint;
+    copy.dragTarget = scene.dragTarget;
+    copy.collisionCache = scene.collisionCache;
+    int sign = passSign, frames = frameCount;
+    for (int k = 0; k < WARM_UP_FRAMES; ++k)
+        advanceFrame(copy, sign, frames);
+}
+
 Recording sessionRecording() {
     if (s.mode == Mode::Live && frameCount == s.track.frames)
         trackKeepEndHash(s.track, hashBeforeInput());

@@ -85,6 +85,11 @@ void sessionOpen(const Recording& recording, int32_t moment, bool fullSpeed);
 void sessionFinishAtFullSpeed();
 // A paused frame drawn again (the canvas was cleared), the state untouched.
 void sessionRedraw();
+// Runs a few simulation frames on a copy of the rope, the program's state
+// left as it was. The engines compile a function's optimised code only once
+// it has run a while, and a paused page has not run the simulation: warmed
+// while the visitor chooses, a replay at full speed starts in optimised code.
+void sessionWarmUp();
 
 // The whole track as a recording, for a link or a file.
 Recording sessionRecording();

@@ -172,6 +172,10 @@ EMSCRIPTEN_KEEPALIVE void webFinishAtFullSpeed() {
     sessionFinishAtFullSpeed();
 }
 
+EMSCRIPTEN_KEEPALIVE void webWarmUp() {
+    sessionWarmUp();
+}
+
 // 0 the frame, 1 the frames known, 2 the first kept frame that differs (-1:
 // none), 3 where the visitor took over (-1), 4 the last kept frame compared,
 // 5 seeking (1) or not, 6 following known frames (1) or the visitor's own,

@@ -247,6 +247,22 @@ TEST_F(Session, PlayedLiveRecordsTheGoldenRecording) {
     }
 }
 
+// Warmed while the choice is shown, mid-drag: the rope, the frame and every
+// kept hash after are as without it.
+TEST_F(Session, WarmingUpLeavesTheSessionAsItWas) {
+    const Recording r = golden("interior-drag");
+    playLive(r, 400);
+    ASSERT_TRUE(scene.dragging) << "the recording drags at frame 400";
+    sessionSetPaused(true);
+    const uint64_t before = hashNow();
+    sessionWarmUp();
+    EXPECT_EQ(hashNow(), before);
+    EXPECT_EQ(frameCount, 400);
+    sessionSetPaused(false);
+    playLive(r, r.frames);
+    EXPECT_EQ(sessionRecording().hashes, r.hashes);
+}
+
 TEST_F(Session, ShareHoldsOnlyTheFramesThatRan) {
     const Recording r = golden("orbit-drag");
     playLive(r, 1000);

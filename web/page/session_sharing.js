@@ -181,6 +181,9 @@ const sessionSharing = (() => {
     }
     view.append(dialog);
     dialog.querySelector('button').focus();
+    // Once the choice is on the screen, the simulation's code is warmed for
+    // the replay.
+    requestAnimationFrame(() => setTimeout(() => Module._webWarmUp()));
   }
 
   function openLink(hash) {
@@ -238,9 +241,14 @@ const sessionSharing = (() => {
     box.append(said, bar, faster);
     view.append(box);
     let last = -1;
+    const shown = { seeking: false, at: 0 };
     const tick = () => {
-      const outcome = Module._webSessionOutcome();
       const seeking = Module._webSessionFigure(SEEKING) === 1;
+      if (!seekProgressDue(shown, seeking)) {
+        requestAnimationFrame(tick);
+        return;
+      }
+      const outcome = Module._webSessionOutcome();
       const following = Module._webSessionFigure(FOLLOWING) === 1;
       const frames = Module._webSessionFigure(1);
       const frame = Module._webSessionFigure(FRAME);

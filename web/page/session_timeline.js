@@ -20,6 +20,7 @@ const sessionTimeline = (() => {
   const FRAME = 0;
   const FRAMES = 1;
   const DIFFERS_AT = 2;
+  const SEEKING = 5;
   const INPUT_EVENTS = 7;
 
   // A button shows a sign, and says what it does to a screen reader and in
@@ -121,7 +122,12 @@ const sessionTimeline = (() => {
     }
 
     let lastMarks = 0;
+    const shown = { seeking: false, at: 0 };
     function update() {
+      if (!seekProgressDue(shown, Module._webSessionFigure(SEEKING) === 1)) {
+        requestAnimationFrame(update);
+        return;
+      }
       const frame = Module._webSessionFigure(FRAME);
       const frames = Module._webSessionFigure(FRAMES);
       const paused = Module._webPaused() === 1;
