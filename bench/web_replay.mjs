@@ -2,7 +2,11 @@
 // replay tool, side by side in one run: for each golden recording, the
 // tool's wall time (strandix-replay, start to exit) and the page's time from
 // the click on "Replay at full speed" to the outcome, in headless Chromium
-// and Firefox, for one or more builds of the page. Rounds alternate tool and
+// and Firefox, for one or more builds of the page. The page's time is taken
+// in the page, from the click's event to the first animation frame that
+// knows the outcome (the frame that shows it): the driver's own round trips
+// (the click sent, the outcome polled; tens of milliseconds in Firefox) are
+// not the page's. Rounds alternate tool and
 // page, recording by recording, so that a change in the machine's load falls
 // on both. Prints each recording's medians and their ratio, and per engine
 // and build the median ratio over the recordings. Also the share of the
@@ -43,9 +47,27 @@ function nativeSeconds(file) {
   return seconds;
 }
 
-// Time inside animation-frame callbacks, from the page's first script on.
-const TIME_CALLBACKS = () => {
+// The outcome, as this page or an older one (BEFORE) tells it.
+const OUTCOME = `(typeof Module._webSessionOutcome === 'function'
+  ? Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5) : Module._webReplayState() >= 2)`;
+
+// Time inside animation-frame callbacks, from the page's first script on;
+// and the replay's time in the page, from the click to the first animation
+// frame that knows the outcome.
+const TIME_CALLBACKS = `(${(reached) => {
   const timing = (window.strandixCallbackTime = { ms: 0 });
+  window.addEventListener(
+    'click',
+    () => {
+      const replay = (window.strandixReplayTime = { clicked: performance.now(), known: null });
+      const watch = () => {
+        if (reached()) replay.known = performance.now();
+        else requestAnimationFrame(watch);
+      };
+      requestAnimationFrame(watch);
+    },
+    { capture: true, once: true },
+  );
   const raf = window.requestAnimationFrame.bind(window);
   window.requestAnimationFrame = (f) =>
     raf((t) => {
@@ -56,7 +78,7 @@ const TIME_CALLBACKS = () => {
         timing.ms += performance.now() - t0;
       }
     });
-};
+}})(() => ${OUTCOME})`;
 
 // Each recording's link in format version 1 (no rope named), which pages
 // older than the rope's digest read too: the tool writes that form for a
@@ -117,13 +139,9 @@ async function replayLinkTimed(session, g) {
   try {
     await page.waitFor(`document.querySelector('#session-choice button')`);
     await page.eval('window.strandixCallbackTime.ms = 0');
-    const began = Date.now();
     await page.tab.click('#session-choice button');
-    // The page's outcome, as this page or an older one (BEFORE) tells it.
-    await page.waitFor(`typeof Module._webSessionOutcome === 'function'
-      ? Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5) : Module._webReplayState() >= 2`,
-    { frames: g.frames + WAIT_FRAMES });
-    const seconds = (Date.now() - began) / 1000;
+    await page.waitFor('window.strandixReplayTime?.known != null', { frames: g.frames + WAIT_FRAMES });
+    const seconds = await page.eval('(strandixReplayTime.known - strandixReplayTime.clicked) / 1000');
     // The page writes the outcome in its next animation frame: seen once
     // read empty right after the state changed.
     await page.waitFor(`${note()} !== ''`);
