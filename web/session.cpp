@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/globals.h"
+#include "app/program_state.h"
 #include "app/start_state.h"
 #include "app/state_hash.h"
 #include "replay/frame_order.h"
@@ -413,23 +414,13 @@ void sessionWarmUp() {
     // About as long as the engines take to find the function hot, a few
     // milliseconds once it is optimised.
     constexpr int WARM_UP_FRAMES = 60;
-    // Field by field: the floor texture, which the simulation does not read,
-    // cannot be copied.
-    static RopeScene copy;
-    copy.positions = scene.positions;
-    copy.previousPositions = scene.previousPositions;
-    copy.velocities = scene.velocities;
-    copy.radii = scene.radii;
-    copy.normals = scene.normals;
-    copy.binormals = scene.binormals;
-    copy.pickedIndex = scene.pickedIndex;
-    copy.dragging = scene.dragging;
-    copy.grabPoint = scene.grabPoint;
-    copy.dragTarget = scene.dragTarget;
-    copy.collisionCache = scene.collisionCache;
-    int sign = passSign, frames = frameCount;
+    // Run on the program's own rope and put back as it was: a kept state
+    // restores to the same bits.
+    static ProgramState saved;
+    captureProgramState(saved);
     for (int k = 0; k < WARM_UP_FRAMES; ++k)
-        advanceFrame(copy, sign, frames);
+        advanceFrame(scene, passSign, frameCount);
+    restoreProgramState(saved);
 }
 
 Recording sessionRecording() {
