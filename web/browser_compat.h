@@ -14,7 +14,12 @@
 // (direct_gl_check.cmake).
 
 // Before any header declares it, so that <cstdio>'s std::fopen is this too.
+// Only in the browser: the layer's native tests, which check the GL renames,
+// compile with a <cstdio> that takes the name back (#undef fopen) and then
+// finds no ::fopen.
+#ifdef __EMSCRIPTEN__
 #define fopen webFopen
+#endif
 
 #include <GL/freeglut_std.h>
 #include <GL/gl.h>
