@@ -152,6 +152,8 @@ test('timeline and links', async (t) => {
         await page.waitFor(`document.querySelector('#session-choice button')`);
         await page.tab.click('#session-choice button');
         await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5)`, { frames: g.frames + WAIT_FRAMES });
+        // The page says the outcome in its next animation frame.
+        await page.waitFor(`${note()} !== ''`);
         assert.match(await page.eval(note()), new RegExp(`^Replayed ${g.frames} frames: the same rope`), how);
       }
       // A file that is no recording gets its sentence.
