@@ -8,8 +8,8 @@
 // STRANDIX_BROWSER picks the engine (tests/web/browser.mjs).
 //
 // Chromium: the main thread's time from a DevTools CPU profile (100 us
-// samples), split into the program's WebAssembly, JavaScript (Emscripten's GL
-// emulation and glue, with the calls between it and wasm), the WebGL calls
+// samples), split into the program's WebAssembly, JavaScript (Emscripten's
+// glue, with the calls between it and wasm), the WebGL calls
 // and garbage collection; the heap after a full collection. Firefox offers neither to a driver: there the time is
 // what the animation-frame callbacks take, all of it together, timed in the
 // page at the resolution Firefox gives performance.now(); its heap is not

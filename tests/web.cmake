@@ -66,7 +66,7 @@ if(STRANDIX_WEB_BUILD)
 
   # The desktop program held at the same frame (hold_frames, e2e.cmake).
   # Both pictures stay in web-shots/. The bound is loose: the pictures differ
-  # only where the GL emulation draws differently (square points, lighting).
+  # only where the page's GL draws differently (the points' edges, lighting).
   add_test(NAME web_vs_desktop
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/compare_desktop.sh $<TARGET_FILE:strandix>
       $<TARGET_FILE:hold_frames> ${STRANDIX_WEB_BUILD} ${CMAKE_BINARY_DIR}/web-shots 300 2

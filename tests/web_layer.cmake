@@ -6,7 +6,7 @@ target_compile_options(web_desktop_calls PRIVATE
   "SHELL:-include ${PROJECT_SOURCE_DIR}/web/browser_compat.h")
 target_link_libraries(web_desktop_calls PUBLIC OpenGL::GL OpenGL::GLU GLUT::GLUT)
 
-# The emulation's buffer made small (64 vertices of 36 bytes) so that the
+# A batch's bytes made few (64 vertices of 36 bytes) so that the
 # batches are cut as they are in the browser under the real size.
 add_executable(web_batching_tests
   web_layer/batching_test.cpp

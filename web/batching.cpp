@@ -1,6 +1,9 @@
-// The batches named in batching.h. This file is compiled without the renaming
-// headers, so the GL names here are the emulation's own.
+// The batches named in batching.h. This file is compiled without the desktop
+// sources' renaming header: the GL names here are the layer's fixed-function
+// GL's (fixed_function_names.h).
 #include "web/batching.h"
+
+#include "web/fixed_function_names.h"
 
 #include <cstring>
 #include <vector>
@@ -16,12 +19,12 @@ struct Vertex {
 };
 
 // Which attributes a primitive gave per vertex (called between glBegin and
-// glEnd); the others are the emulation's current values, as in immediate mode.
+// glEnd); the others are GL's current values, as in immediate mode.
 enum : unsigned { NORMAL = 1, TEX_COORD = 2, COLOR = 4 };
 
-// A batch's vertices as the emulation reads client arrays fastest: one record
-// a vertex with only the attributes the primitives gave, all with the
-// record's stride, uploaded as they are in one piece.
+// A batch's vertices as the fixed-function GL uploads them in one piece: one
+// record a vertex with only the attributes the primitives gave, all with the
+// record's stride.
 struct Layout {
     size_t normal, texCoord, color, stride; // byte offsets; the position at 0
 };
@@ -45,9 +48,8 @@ Layout layoutOf(unsigned attributes) {
     return l;
 }
 
-// The emulation uploads a draw's vertices through a temporary buffer of at
-// most this many bytes, set at link time (web/CMakeLists.txt); quads are
-// drawn with 16-bit indices.
+// A batch's vertices take at most this many bytes, set at build time
+// (web/CMakeLists.txt); quads are drawn with 16-bit indices.
 constexpr size_t MAX_BATCH_VERTICES = WEB_GL_TEMP_BUFFER_BYTES / sizeof(Vertex) < 65536
                                           ? WEB_GL_TEMP_BUFFER_BYTES / sizeof(Vertex)
                                           : 65536;
@@ -72,8 +74,8 @@ Vertex current = {{0, 0, 0}, {0, 0, 1}, {0, 0}, {255, 255, 255, 255}};
 Primitive primitive;
 Batch batch;
 
-// As the emulation stores a colour given per vertex: clamped, times 255,
-// truncated.
+// A colour given per vertex as a batch stores it: clamped, times 255,
+// truncated (as the GL emulation the page drew with before stored it).
 GLubyte colorByte(GLfloat c) {
     const double v = c;
     if (!(v > 0.0))
@@ -241,9 +243,9 @@ void webTexCoord2f(GLfloat s, GLfloat t) {
         primitive.attributes |= TEX_COORD;
 }
 
-// Outside a primitive the colour is the emulation's current colour, which
-// every batch without colours per vertex is drawn with. Within one it is a
-// vertex's, which the emulation never takes as its current colour.
+// Outside a primitive the colour is GL's current colour, which every batch
+// without colours per vertex is drawn with. Within one it is a vertex's,
+// which the batches never hand on as the current colour.
 void webColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     current.color[0] = colorByte(r);
     current.color[1] = colorByte(g);

@@ -1,11 +1,11 @@
 #pragma once
 // Primitives in batches (batching.cpp). Every glBegin/glEnd would otherwise be
-// one trip through the GL emulation's JavaScript and one WebGL draw call: a
-// frame of this program made some 250 of them. Here the vertices of a
-// primitive are kept in wasm memory, and consecutive primitives of the same
-// kind, with no GL call between them, go to the emulation as one client-array
-// draw. Primitives keep their order and their vertices, so blending and depth
-// give the same picture.
+// one WebGL draw call: a frame of this program made some 250 of them. Here
+// the vertices of a primitive are kept in wasm memory, and consecutive
+// primitives of the same kind, with no GL call between them, go to the
+// layer's fixed-function GL (fixed_function.h) as one client-array draw.
+// Primitives keep their order and their vertices, so blending and depth give
+// the same picture.
 //
 // Any other GL call may change what the kept vertices look like: each first
 // draws what is kept, through its wrapper in flushing_calls.h.

@@ -5,7 +5,7 @@
 // - Vertices and their attributes go to the batches (batching.h).
 // - Every other GL call goes through its wrapper in flushing_calls.h, which
 //   draws the kept batch and then makes the call, or the stand-in that gives
-//   the desktop result where Emscripten's GL 1.x emulation differs.
+//   the desktop result where the browser's GL differs.
 // - GLUT's callbacks are registered through the frame loop (frame_loop.h) and
 //   the input (input.h).
 // - The one file opened, the floor image, is bytes the page hands over
@@ -14,7 +14,12 @@
 // (direct_gl_check.cmake).
 
 // Before any header declares it, so that <cstdio>'s std::fopen is this too.
+// Only in the browser: the layer's native tests, which check the GL renames,
+// compile with a <cstdio> that takes the name back (#undef fopen) and then
+// finds no ::fopen.
+#ifdef __EMSCRIPTEN__
 #define fopen webFopen
+#endif
 
 #include <GL/freeglut_std.h>
 #include <GL/gl.h>
@@ -56,11 +61,11 @@
 #define gluPerspective webFlushing_gluPerspective
 #define glutSwapBuffers webFlushing_glutSwapBuffers
 
-// The emulation only warns that it shades smoothly, the one mode used here;
-// nothing reaches GL, so nothing is drawn first.
+// The layer's GL shades smoothly, the one mode used here; nothing reaches
+// GL, so nothing is drawn first.
 #define glShadeModel(mode) ((void)(mode))
 
-// The emulation has no quad strips. A triangle strip through the same vertices
+// The layer's GL has no quad strips. A triangle strip through the same vertices
 // in the same order covers each quad with two triangles of the same facing.
 // (gl.h defines the constant, hence the one #undef.)
 #undef GL_QUAD_STRIP

@@ -1,5 +1,6 @@
-// The stand-ins named in canvas_scale.h. Compiled without the renaming
-// header: the GL names here are the emulation's own.
+// The stand-ins named in canvas_scale.h. Compiled without the desktop
+// sources' renaming header: the GL names here are WebGL's, or the layer's
+// fixed-function GL's (fixed_function_names.h).
 #include "web/canvas_scale.h"
 
 #include <GL/gl.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 
 #include "app/view.h"
+#include "web/fixed_function_names.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // The desktop sources' GL calls other than vertices and their attributes. Any
 // of them may change what the kept batch (batching.h) looks like when drawn,
 // so each draws it first: webFlushing_NAME draws the kept batch, then makes
-// the call, or hands it to the browser layer's stand-in where Emscripten's GL
-// emulation differs from desktop GL (gl_stand_ins.h, canvas_scale.h). One
+// the call, or hands it to the browser layer's stand-in where the browser's
+// GL differs from desktop GL (gl_stand_ins.h, canvas_scale.h). One
 // list, one wrapper for all: no stand-in flushes by itself.
 
 #include <GL/freeglut_std.h>
@@ -28,7 +28,7 @@
       (light, pname, params), glLightfv)                                                           \
     X(void, glLoadIdentity, (void), (), glLoadIdentity)                                            \
     X(void, glMaterialfv, (GLenum face, GLenum pname, const GLfloat* params),                      \
-      (face, pname, params), webMaterialfv)                                                        \
+      (face, pname, params), glMaterialfv)                                                         \
     X(void, glMatrixMode, (GLenum mode), (mode), glMatrixMode)                                     \
     X(void, glPointSize, (GLfloat size), (size), webScaledPointSize)                               \
     X(void, glPopMatrix, (void), (), glPopMatrix)                                                  \

@@ -1,13 +1,14 @@
-// The stand-ins named in gl_stand_ins.h. Compiled without the renaming
-// header: the GL names here are the emulation's own. The kept batch is drawn
+// The stand-ins named in gl_stand_ins.h. Compiled without the desktop
+// sources' renaming header: the GL names here are WebGL's, or the layer's
+// fixed-function GL's (fixed_function_names.h). The kept batch is drawn
 // before each is called (flushing_calls.h).
 #include "web/gl_stand_ins.h"
-
-#include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
+
+#include "web/fixed_function_names.h"
 
 namespace {
 
@@ -68,15 +69,6 @@ void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
         GLfloat(-dot(s, eye)), GLfloat(-dot(u, eye)), GLfloat(dot(f, eye)), 1.0f,
     };
     glMultMatrixf(m);
-}
-
-// The emulation's lighting shader has an emission term; only its setter is missing.
-void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
-    if (pname != GL_EMISSION) {
-        glMaterialfv(face, pname, params);
-        return;
-    }
-    EM_ASM({ GLEmulation.materialEmission.set(HEAPF32.subarray($0 >> 2, ($0 >> 2) + 4)); }, params);
 }
 
 // A texture without an image (texture 0, or a name whose image could not be

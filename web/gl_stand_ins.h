@@ -1,6 +1,6 @@
 #pragma once
-// Where Emscripten's GL 1.x emulation differs from desktop GL in a call this
-// program makes, a stand-in gives the desktop result (gl_stand_ins.cpp). The
+// Where the browser's GL differs from desktop GL in a call this program
+// makes, a stand-in gives the desktop result (gl_stand_ins.cpp). The
 // desktop sources reach them through their wrappers in flushing_calls.h,
 // which draw the kept batch first.
 
@@ -10,14 +10,12 @@
 extern "C" {
 #endif
 
-// The emulation's look-at leaves nothing visible: the matrix is built here.
+// GLU's look-at: the matrix is built here (the page has no GLU).
 void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ);
-// The emulation throws on the emission material.
-void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
 // A 2D texture enabled without an image (texture 0, or a name given none:
-// the floor whose image could not be read) samples black in the emulation;
-// desktop GL draws the plain colour.
+// the floor whose image could not be read) samples black in WebGL; desktop
+// GL draws the plain colour.
 void webEnable(GLenum cap);
 // WebGL wants the internal format named as the format, not GL 1.0's count of
 // components.

@@ -135,6 +135,22 @@ test('failures in words', async (t) => {
     assert.deepEqual(page.console.filter((m) => /clearColor/.test(m.text)), []);
   });
 
+  // A WebGL that refuses the program's shaders (as a driver with a broken
+  // compiler would) stops the page before any frame, with the compiler's log.
+  await t.test('shaders WebGL cannot build', async () => {
+    const page = await open('full/', {
+      beforeLoad: () => {
+        const real = WebGLRenderingContext.prototype.getShaderParameter;
+        WebGLRenderingContext.prototype.getShaderParameter = function (shader, name) {
+          return name === this.COMPILE_STATUS ? false : real.call(this, shader, name);
+        };
+        WebGLRenderingContext.prototype.getShaderInfoLog = () => 'ERROR: refused by the test';
+      },
+    });
+    await assertFailed(page, /WebGL cannot build the shaders .*refused by the test/);
+    assert.equal(await page.frameCount(), 0, 'the program ran frames');
+  });
+
   await t.test('no WebAssembly', async () => {
     const page = await open('full/', { beforeLoad: () => delete window.WebAssembly });
     await assertFailed(page, /cannot run WebAssembly/);

@@ -95,12 +95,6 @@ const MISSING = [
     remove: `Object.defineProperty(window, 'Browser', { configurable: true,
       get() { return this.strandixHeld; }, set(v) { delete v.mouseX; this.strandixHeld = v; } });`,
   },
-  {
-    name: 'GLEmulation.materialEmission',
-    remove: `Object.defineProperty(window, 'GLEmulation', { configurable: true,
-      get() { return this.strandixHeld; },
-      set(v) { Object.defineProperty(v, 'materialEmission', { get() {}, set() {} }); this.strandixHeld = v; } });`,
-  },
 ];
 
 // The message shows on the page where it offers strandixFail; otherwise it

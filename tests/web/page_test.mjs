@@ -84,7 +84,7 @@ test('page, picture and console', async (t) => {
     assert.ok(n >= 300, `${n} floor pixels shadowed in one picture only`);
   });
 
-  await t.test('no console message, not even the GL emulation\'s notices', () => {
+  await t.test('no console message', () => {
     assert.deepEqual(page.console, []);
   });
 

@@ -85,8 +85,8 @@ class Batching : public ::testing::Test {
     }
 };
 
-// Strips of any lengths, one after another, draw in as few draws as fit the
-// emulation's buffer (the test build makes it 64 vertices) the very
+// Strips of any lengths, one after another, draw in as few draws as fit a
+// batch's bytes (the test build makes them 64 vertices) the very
 // triangles the strips draw one by one, in their order and with their
 // facing: each strip is joined at an even place of the joined strip.
 TEST_F(Batching, JoinedStripsDrawEachStripsTrianglesWithItsFacing) {
@@ -158,7 +158,7 @@ TEST_F(Batching, EveryStateCallDrawsTheKeptPrimitivesFirst) {
 }
 
 // A batch carries the attributes its primitives gave, no more: the others
-// are the emulation's current values, as in immediate mode. Primitives that
+// are GL's current values, as in immediate mode. Primitives that
 // give other attributes are not joined.
 TEST_F(Batching, BatchesCarryOnlyTheAttributesGiven) {
     struct Case {

@@ -14,10 +14,6 @@ void webLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
     gluLookAt(eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ);
 }
 
-void webMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
-    glMaterialfv(face, pname, params);
-}
-
 void webEnable(GLenum cap) {
     glEnable(cap);
 }

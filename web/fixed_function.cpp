@@ -1,0 +1,654 @@
+// The fixed-function GL named in fixed_function.h. The GL names here are
+// WebGL's, through Emscripten's bindings: this file is compiled without the
+// renaming headers.
+#include "web/fixed_function.h"
+
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// Column-major, as GL keeps and takes matrices.
+using Matrix = std::array<GLfloat, 16>;
+
+constexpr Matrix IDENTITY = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// a * b, summed in double and stored in single precision, as GL stores it.
+Matrix multiply(const Matrix& a, const Matrix& b) {
+    Matrix m{};
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += double(a[k * 4 + r]) * double(b[c * 4 + k]);
+            m[c * 4 + r] = GLfloat(sum);
+        }
+    return m;
+}
+
+// The inverse transpose of the modelview's upper 3 x 3: it turns normals
+// into eye space.
+std::array<GLfloat, 9> normalMatrix(const Matrix& m) {
+    const double a = m[0], b = m[4], c = m[8];
+    const double d = m[1], e = m[5], f = m[9];
+    const double g = m[2], h = m[6], i = m[10];
+    const double ca = e * i - f * h, cb = f * g - d * i, cc = d * h - e * g;
+    const double det = a * ca + b * cb + c * cc;
+    const double k = det != 0 ? 1 / det : 0;
+    // The cofactors over the determinant, column by column.
+    return {GLfloat(ca * k), GLfloat((c * h - b * i) * k), GLfloat((b * f - c * e) * k),
+            GLfloat(cb * k), GLfloat((a * i - c * g) * k), GLfloat((c * d - a * f) * k),
+            GLfloat(cc * k), GLfloat((b * g - a * h) * k), GLfloat((a * e - b * d) * k)};
+}
+
+enum Attribute : GLuint { POSITION, NORMAL, TEX_COORD, COLOR, ATTRIBUTES };
+
+// Lit per vertex as Emscripten's GL 1.x emulation lit (the page drew with it
+// before): u_light holds the lit colour without the light's direction and the
+// diffuse alpha, the diffuse and specular parts (the shininess in w), and the
+// direction to the light. u_flags (shared with the fragment shader): lit,
+// the point size, textured (GL's modulation), a round point (GL's smooth
+// points, without their soft edge).
+const char* const VERTEX_SHADER = R"(
+attribute vec4 a_position;
+attribute vec3 a_normal;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform mat4 u_modelView;
+uniform mat4 u_projection;
+uniform mat3 u_normalMatrix;
+uniform vec4 u_light[4];
+uniform mediump vec4 u_flags;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+  gl_Position = u_projection * (u_modelView * a_position);
+  gl_PointSize = u_flags.y;
+  v_texCoord = a_texCoord;
+  if (u_flags.x > 0.5) {
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    vec3 l = u_light[3].xyz;
+    float diffuse = max(dot(n, l), 0.0);
+    float specular = max(dot(n, normalize(l + vec3(0.0, 0.0, 1.0))), 0.0);
+    specular = (diffuse > 0.0 && specular > 0.0) ? exp(u_light[2].w * log(specular)) : 0.0;
+    vec3 lit = u_light[0].xyz + diffuse * u_light[1].xyz + specular * u_light[2].xyz;
+    v_color = clamp(vec4(lit, u_light[0].w), 0.0, 1.0);
+  } else {
+    v_color = a_color;
+  }
+}
+)";
+
+const char* const FRAGMENT_SHADER = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+uniform mediump vec4 u_flags;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() {
+  if (u_flags.w > 0.5 && length(gl_PointCoord - vec2(0.5)) > 0.5) discard;
+  vec4 color = v_color;
+  if (u_flags.z > 0.5) color *= texture2D(u_texture, v_texCoord);
+  gl_FragColor = color;
+}
+)";
+
+struct ClientArray {
+    bool enabled = false;
+    GLint size = 0;
+    GLenum type = GL_FLOAT;
+    GLsizei stride = 0;
+    const unsigned char* pointer = nullptr;
+};
+
+// What an enabled attribute reads of the vertex buffer.
+struct AttributeLayout {
+    bool enabled = false;
+    GLint size = 0;
+    GLenum type = 0;
+    GLsizei stride = 0;
+    std::uintptr_t offset = 0;
+    bool operator!=(const AttributeLayout& o) const {
+        return enabled != o.enabled || size != o.size || type != o.type || stride != o.stride ||
+               offset != o.offset;
+    }
+};
+
+GLsizei typeBytes(GLenum type) {
+    return type == GL_UNSIGNED_BYTE || type == GL_BYTE ? 1 : type == GL_SHORT ? 2 : 4;
+}
+
+// GL's smallest modelview stack; the projection's shares the depth.
+constexpr int STACK_DEPTH = 32;
+
+struct MatrixStack {
+    std::array<Matrix, STACK_DEPTH> matrices;
+    int top = 0;
+    Matrix& back() { return matrices[top]; }
+};
+
+struct State {
+    State() { stacks[0].back() = stacks[1].back() = IDENTITY; }
+    // GL's state as the program sets it.
+    MatrixStack stacks[2]; // modelview, projection
+    int matrixMode = 0;
+    unsigned matrixVersion[2] = {1, 1};
+    bool lighting = false, light0 = false, texture2D = false, pointSmooth = false;
+    std::array<GLfloat, 4> color = {1, 1, 1, 1};
+    GLfloat pointSize = 1;
+    std::array<GLfloat, 4> modelAmbient = {0.2f, 0.2f, 0.2f, 1};
+    std::array<GLfloat, 4> lightAmbient = {0, 0, 0, 1};
+    std::array<GLfloat, 4> lightDiffuse = {1, 1, 1, 1};
+    std::array<GLfloat, 4> lightSpecular = {1, 1, 1, 1};
+    std::array<GLfloat, 4> lightPosition = {0, 0, 1, 0}; // in eye space
+    std::array<GLfloat, 4> materialAmbient = {0.2f, 0.2f, 0.2f, 1};
+    std::array<GLfloat, 4> materialDiffuse = {0.8f, 0.8f, 0.8f, 1};
+    std::array<GLfloat, 4> materialSpecular = {0, 0, 0, 1};
+    std::array<GLfloat, 4> materialEmission = {0, 0, 0, 1};
+    GLfloat shininess = 0;
+    bool lightChanged = true;
+    ClientArray arrays[ATTRIBUTES];
+};
+
+// What WebGL has been handed, so that only changes reach it.
+struct Sent {
+    bool ready = false;
+    GLuint program = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLsizeiptr vertexBytes = 0;
+    GLsizei quadIndices = 0;
+    // The uniforms' locations.
+    GLint modelViewAt = -1, projectionAt = -1, normalMatrixAt = -1, lightAt = -1, flagsAt = -1;
+    unsigned modelViewVersion = 0, projectionVersion = 0, normalMatrixVersion = 0;
+    std::array<GLfloat, 16> lightBlock{};
+    bool lightBlockSent = false;
+    std::array<GLfloat, 4> flags = {-1, -1, -1, -1};
+    std::array<GLfloat, 4> color = {-1, -1, -1, -1};
+    AttributeLayout layout[ATTRIBUTES];
+    bool depthTest = false, blend = false, cullFace = false;
+    GLuint texture = 0;
+    // Unknown until first set: the canvas's size.
+    std::array<GLint, 4> viewport = {-1, -1, -1, -1};
+};
+
+State state;
+Sent sent;
+
+Matrix& current() {
+    return state.stacks[state.matrixMode].back();
+}
+
+void changed() {
+    ++state.matrixVersion[state.matrixMode];
+}
+
+// The page's failure sentence, in place of the picture.
+[[noreturn]] void fail(const char* log) {
+    EM_ASM(
+        {
+            const message = "This browser's WebGL cannot build the shaders Strandix draws with (" +
+                            UTF8ToString($0) + ").";
+            if (typeof strandixFail == 'function')
+                strandixFail(message);
+            throw new Error(message);
+        },
+        log);
+    __builtin_unreachable();
+}
+
+// A shader or program that did not build stops the page with WebGL's log.
+void failUnlessBuilt(GLuint object, GLenum status, void (*get)(GLuint, GLenum, GLint*),
+                     void (*getLog)(GLuint, GLsizei, GLsizei*, GLchar*)) {
+    GLint ok = 0;
+    get(object, status, &ok);
+    if (ok)
+        return;
+    char log[512] = "";
+    getLog(object, sizeof log, nullptr, log);
+    fail(log);
+}
+
+GLuint compile(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    failUnlessBuilt(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
+    return shader;
+}
+
+void setUp() {
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, VERTEX_SHADER));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER));
+    const char* const names[ATTRIBUTES] = {"a_position", "a_normal", "a_texCoord", "a_color"};
+    for (GLuint i = 0; i < ATTRIBUTES; ++i)
+        glBindAttribLocation(program, i, names[i]);
+    glLinkProgram(program);
+    failUnlessBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
+    glUseProgram(program);
+    sent.program = program;
+    sent.modelViewAt = glGetUniformLocation(program, "u_modelView");
+    sent.projectionAt = glGetUniformLocation(program, "u_projection");
+    sent.normalMatrixAt = glGetUniformLocation(program, "u_normalMatrix");
+    sent.lightAt = glGetUniformLocation(program, "u_light");
+    sent.flagsAt = glGetUniformLocation(program, "u_flags");
+    // The sampler stays on texture unit 0, its default.
+
+    glGenBuffers(1, &sent.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
+    glGenBuffers(1, &sent.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sent.indexBuffer);
+    // The normal of primitives that give none, as GL starts with it.
+    glVertexAttrib3f(NORMAL, 0, 0, 1);
+    sent.ready = true;
+}
+
+// The buffer grows to the largest draw and keeps its size.
+void ensureVertexBytes(GLsizeiptr bytes) {
+    if (bytes <= sent.vertexBytes)
+        return;
+    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
+    sent.vertexBytes = bytes;
+}
+
+// Quads as two triangles each, (0 1 2) and (0 2 3): the facing GL gives them.
+void ensureQuadIndices(GLsizei quads) {
+    if (quads * 6 <= sent.quadIndices)
+        return;
+    const GLsizei count = quads * 6;
+    GLushort* indices = new GLushort[size_t(count)];
+    static const GLushort corners[6] = {0, 1, 2, 0, 2, 3};
+    for (GLsizei i = 0; i < count; ++i)
+        indices[i] = GLushort(i / 6 * 4 + corners[i % 6]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(GLushort)), indices,
+                 GL_STATIC_DRAW);
+    delete[] indices;
+    sent.quadIndices = count;
+}
+
+void sendCap(GLenum cap, bool on, bool& was) {
+    if (on == was)
+        return;
+    was = on;
+    if (on)
+        glEnable(cap);
+    else
+        glDisable(cap);
+}
+
+// GL's capabilities: those WebGL lacks are kept here, those it has reach it
+// when they change.
+void setCapability(GLenum cap, bool on) {
+    switch (cap) {
+    case GL_LIGHTING:
+        state.lighting = on;
+        return;
+    case GL_LIGHT0:
+        state.light0 = on;
+        state.lightChanged = true;
+        return;
+    case GL_TEXTURE_2D:
+        state.texture2D = on;
+        return;
+    case GL_POINT_SMOOTH:
+        state.pointSmooth = on;
+        return;
+    case GL_LINE_SMOOTH: // WebGL draws lines as they come; the page always did
+        return;
+    case GL_DEPTH_TEST:
+        sendCap(cap, on, sent.depthTest);
+        return;
+    case GL_BLEND:
+        sendCap(cap, on, sent.blend);
+        return;
+    case GL_CULL_FACE:
+        sendCap(cap, on, sent.cullFace);
+        return;
+    default:
+        if (on)
+            glEnable(cap);
+        else
+            glDisable(cap);
+    }
+}
+
+// Lighting's terms that depend on the light and material alone, combined here
+// once instead of per vertex.
+std::array<GLfloat, 16> lightBlock() {
+    const State& s = state;
+    std::array<GLfloat, 16> b{};
+    const GLfloat on = s.light0 ? 1.0f : 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        b[i] = s.materialEmission[i] + s.modelAmbient[i] * s.materialAmbient[i] +
+               on * s.lightAmbient[i] * s.materialAmbient[i];
+        b[4 + i] = on * s.lightDiffuse[i] * s.materialDiffuse[i];
+        b[8 + i] = on * s.lightSpecular[i] * s.materialSpecular[i];
+    }
+    b[3] = s.materialDiffuse[3];
+    b[11] = s.shininess;
+    // The light's eye-space position normalised as a whole, w included, and
+    // taken as a direction (what the page drew with before).
+    const std::array<GLfloat, 4>& p = s.lightPosition;
+    double length = 0;
+    for (GLfloat v : p)
+        length += double(v) * v;
+    length = std::sqrt(length);
+    for (int i = 0; i < 3; ++i)
+        b[12 + i] = length > 0 ? GLfloat(p[i] / length) : 0.0f;
+    return b;
+}
+
+void sendUniforms(GLenum mode) {
+    if (sent.modelViewVersion != state.matrixVersion[0]) {
+        sent.modelViewVersion = state.matrixVersion[0];
+        glUniformMatrix4fv(sent.modelViewAt, 1, GL_FALSE, state.stacks[0].back().data());
+    }
+    if (sent.projectionVersion != state.matrixVersion[1]) {
+        sent.projectionVersion = state.matrixVersion[1];
+        glUniformMatrix4fv(sent.projectionAt, 1, GL_FALSE, state.stacks[1].back().data());
+    }
+    if (state.lighting) {
+        if (sent.normalMatrixVersion != state.matrixVersion[0]) {
+            sent.normalMatrixVersion = state.matrixVersion[0];
+            glUniformMatrix3fv(sent.normalMatrixAt, 1, GL_FALSE,
+                               normalMatrix(state.stacks[0].back()).data());
+        }
+        if (state.lightChanged) {
+            state.lightChanged = false;
+            const std::array<GLfloat, 16> block = lightBlock();
+            if (!sent.lightBlockSent || block != sent.lightBlock) {
+                sent.lightBlock = block;
+                sent.lightBlockSent = true;
+                glUniform4fv(sent.lightAt, 4, block.data());
+            }
+        }
+    }
+    // The point size matters to points alone: other draws keep the one sent.
+    const bool points = mode == GL_POINTS;
+    const std::array<GLfloat, 4> flags = {
+        state.lighting ? 1.0f : 0.0f, points ? state.pointSize : sent.flags[1],
+        state.texture2D && state.arrays[TEX_COORD].enabled ? 1.0f : 0.0f,
+        points && state.pointSmooth ? 1.0f : 0.0f};
+    if (flags != sent.flags) {
+        sent.flags = flags;
+        glUniform4fv(sent.flagsAt, 1, flags.data());
+    }
+}
+
+// The arrays' records uploaded as they are, from the position's pointer on.
+// Returns false when there is nothing to draw from.
+bool sendVertices(GLint first, GLsizei count) {
+    const ClientArray& position = state.arrays[POSITION];
+    if (!position.enabled || position.pointer == nullptr)
+        return false;
+    const unsigned char* base = position.pointer;
+    const GLsizei stride =
+        position.stride ? position.stride : position.size * typeBytes(position.type);
+    std::uintptr_t end = 0;
+    for (GLuint i = 0; i < ATTRIBUTES; ++i) {
+        const ClientArray& a = state.arrays[i];
+        AttributeLayout want;
+        if (a.enabled && a.pointer != nullptr) {
+            want.enabled = true;
+            want.size = a.size;
+            want.type = a.type;
+            want.stride = a.stride ? a.stride : a.size * typeBytes(a.type);
+            want.offset = std::uintptr_t(a.pointer - base);
+            const std::uintptr_t last =
+                want.offset + std::uintptr_t(count - 1) * want.stride + a.size * typeBytes(a.type);
+            end = last > end ? last : end;
+        }
+        AttributeLayout& had = sent.layout[i];
+        if (want != had) {
+            if (want.enabled)
+                glVertexAttribPointer(i, want.size, want.type, want.type == GL_UNSIGNED_BYTE,
+                                      want.stride, reinterpret_cast<const void*>(want.offset));
+            if (want.enabled != had.enabled) {
+                if (want.enabled)
+                    glEnableVertexAttribArray(i);
+                else
+                    glDisableVertexAttribArray(i);
+            }
+            had = want;
+        }
+    }
+    // A draw with colours per vertex leaves the constant colour unknown.
+    if (state.arrays[COLOR].enabled)
+        sent.color = {-1, -1, -1, -1};
+    else if (sent.color != state.color) {
+        sent.color = state.color;
+        glVertexAttrib4fv(COLOR, state.color.data());
+    }
+    ensureVertexBytes(GLsizeiptr(end));
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(end), base + std::uintptr_t(first) * stride);
+    return true;
+}
+
+} // namespace
+
+extern "C" {
+
+void webFfBindTexture(GLenum target, GLuint texture) {
+    if (target == GL_TEXTURE_2D && texture == sent.texture)
+        return;
+    if (target == GL_TEXTURE_2D)
+        sent.texture = texture;
+    glBindTexture(target, texture);
+}
+
+void webFfGetIntegerv(GLenum pname, GLint* params) {
+    if (pname == GL_TEXTURE_BINDING_2D) {
+        *params = GLint(sent.texture);
+        return;
+    }
+    glGetIntegerv(pname, params);
+}
+
+void webFfViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    const std::array<GLint, 4> viewport = {x, y, width, height};
+    if (viewport == sent.viewport)
+        return;
+    sent.viewport = viewport;
+    glViewport(x, y, width, height);
+}
+
+void webFfEnable(GLenum cap) {
+    setCapability(cap, true);
+}
+
+void webFfDisable(GLenum cap) {
+    setCapability(cap, false);
+}
+
+void webFfMatrixMode(GLenum mode) {
+    state.matrixMode = mode == GL_PROJECTION ? 1 : 0;
+}
+
+void webFfLoadIdentity(void) {
+    current() = IDENTITY;
+    changed();
+}
+
+void webFfPushMatrix(void) {
+    MatrixStack& stack = state.stacks[state.matrixMode];
+    if (stack.top + 1 == STACK_DEPTH) // GL's stack overflow: nothing changes
+        return;
+    stack.matrices[stack.top + 1] = stack.back();
+    ++stack.top;
+}
+
+void webFfPopMatrix(void) {
+    MatrixStack& stack = state.stacks[state.matrixMode];
+    if (stack.top == 0) // GL's stack underflow: nothing changes
+        return;
+    --stack.top;
+    changed();
+}
+
+void webFfMultMatrixf(const GLfloat* m) {
+    Matrix by;
+    std::memcpy(by.data(), m, sizeof by);
+    current() = multiply(current(), by);
+    changed();
+}
+
+// GLU's perspective matrix, worked out in double.
+void webFfPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    const double radians = fovy / 2 * 3.14159265358979323846 / 180;
+    const double f = std::cos(radians) / std::sin(radians);
+    const double depth = zNear - zFar;
+    Matrix m{};
+    m[0] = GLfloat(f / aspect);
+    m[5] = GLfloat(f);
+    m[10] = GLfloat((zFar + zNear) / depth);
+    m[11] = -1;
+    m[14] = GLfloat(2 * zFar * zNear / depth);
+    webFfMultMatrixf(m.data());
+}
+
+void webFfLightfv(GLenum light, GLenum pname, const GLfloat* params) {
+    if (light != GL_LIGHT0)
+        return;
+    std::array<GLfloat, 4> v;
+    std::memcpy(v.data(), params, sizeof v);
+    switch (pname) {
+    case GL_AMBIENT:
+        state.lightAmbient = v;
+        break;
+    case GL_DIFFUSE:
+        state.lightDiffuse = v;
+        break;
+    case GL_SPECULAR:
+        state.lightSpecular = v;
+        break;
+    case GL_POSITION: {
+        // Kept in eye space: through the modelview as it is now.
+        const Matrix& m = state.stacks[0].back();
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += double(m[k * 4 + r]) * v[k];
+            state.lightPosition[r] = GLfloat(sum);
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    state.lightChanged = true;
+}
+
+void webFfMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
+    if (face != GL_FRONT && face != GL_FRONT_AND_BACK)
+        return;
+    std::array<GLfloat, 4> v;
+    std::memcpy(v.data(), params, pname == GL_SHININESS ? sizeof(GLfloat) : sizeof v);
+    switch (pname) {
+    case GL_AMBIENT:
+        state.materialAmbient = v;
+        break;
+    case GL_DIFFUSE:
+        state.materialDiffuse = v;
+        break;
+    case GL_AMBIENT_AND_DIFFUSE:
+        state.materialAmbient = state.materialDiffuse = v;
+        break;
+    case GL_SPECULAR:
+        state.materialSpecular = v;
+        break;
+    case GL_EMISSION:
+        state.materialEmission = v;
+        break;
+    case GL_SHININESS:
+        state.shininess = v[0];
+        break;
+    default:
+        return;
+    }
+    state.lightChanged = true;
+}
+
+void webFfColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
+    state.color = {r, g, b, a};
+}
+
+void webFfPointSize(GLfloat size) {
+    state.pointSize = size;
+}
+
+namespace {
+int arrayOf(GLenum array) {
+    switch (array) {
+    case GL_VERTEX_ARRAY:
+        return POSITION;
+    case GL_NORMAL_ARRAY:
+        return NORMAL;
+    case GL_TEXTURE_COORD_ARRAY:
+        return TEX_COORD;
+    case GL_COLOR_ARRAY:
+        return COLOR;
+    default:
+        return -1;
+    }
+}
+
+void point(Attribute a, GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    ClientArray& c = state.arrays[a];
+    c.size = size;
+    c.type = type;
+    c.stride = stride;
+    c.pointer = static_cast<const unsigned char*>(pointer);
+}
+} // namespace
+
+void webFfEnableClientState(GLenum array) {
+    const int a = arrayOf(array);
+    if (a >= 0)
+        state.arrays[a].enabled = true;
+}
+
+void webFfDisableClientState(GLenum array) {
+    const int a = arrayOf(array);
+    if (a >= 0)
+        state.arrays[a].enabled = false;
+}
+
+void webFfVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    point(POSITION, size, type, stride, pointer);
+}
+
+void webFfNormalPointer(GLenum type, GLsizei stride, const void* pointer) {
+    point(NORMAL, 3, type, stride, pointer);
+}
+
+void webFfTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    point(TEX_COORD, size, type, stride, pointer);
+}
+
+void webFfColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
+    point(COLOR, size, type, stride, pointer);
+}
+
+void webFfDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    if (count <= 0)
+        return;
+    if (!sent.ready)
+        setUp();
+    if (mode == GL_QUADS)
+        count -= count % 4;
+    if (count == 0 || !sendVertices(first, count))
+        return;
+    sendUniforms(mode);
+    if (mode == GL_QUADS) {
+        ensureQuadIndices(count / 4);
+        glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+        return;
+    }
+    glDrawArrays(mode, 0, count);
+}
+
+} // extern "C"

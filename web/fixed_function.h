@@ -1,0 +1,55 @@
+#pragma once
+// The browser layer's own fixed-function GL (fixed_function.cpp): exactly the
+// GL 1.x the desktop sources draw with and WebGL 1 lacks, kept as state in
+// wasm and drawn with one shader program and one vertex buffer through
+// Emscripten's WebGL bindings. Per draw it makes only the WebGL calls whose
+// state changed: at best one bufferSubData and one draw.
+//
+// The layer's files reach these by their GL names through
+// fixed_function_names.h; other GL calls WebGL has as they are (texture
+// images and parameters, blending, clearing) go to the bindings directly.
+//
+// Limited to what the program asks for: the modelview and projection
+// matrices; one light (GL_LIGHT0), lit per vertex as Emscripten's GL 1.x
+// emulation did, front materials; a 2D texture modulating the colour;
+// points, lines, triangles, triangle strips and quads, from interleaved
+// client arrays (one block, one stride: the batches' records).
+
+#include <GL/gl.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The texture binding and viewport are kept here too, so that asking for
+// them costs no round trip to WebGL and setting them again costs nothing.
+void webFfBindTexture(GLenum target, GLuint texture);
+void webFfGetIntegerv(GLenum pname, GLint* params);
+void webFfViewport(GLint x, GLint y, GLsizei width, GLsizei height);
+
+void webFfEnable(GLenum cap);
+void webFfDisable(GLenum cap);
+
+void webFfMatrixMode(GLenum mode);
+void webFfLoadIdentity(void);
+void webFfPushMatrix(void);
+void webFfPopMatrix(void);
+void webFfMultMatrixf(const GLfloat* m);
+void webFfPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar);
+
+void webFfLightfv(GLenum light, GLenum pname, const GLfloat* params);
+void webFfMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
+void webFfColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a);
+void webFfPointSize(GLfloat size);
+
+void webFfEnableClientState(GLenum array);
+void webFfDisableClientState(GLenum array);
+void webFfVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void webFfNormalPointer(GLenum type, GLsizei stride, const void* pointer);
+void webFfTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void webFfColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
+void webFfDrawArrays(GLenum mode, GLint first, GLsizei count);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,35 @@
+#pragma once
+// In the browser, the GL 1.x calls the layer's own files make (batching.cpp,
+// flushing_calls.cpp, the stand-ins) go to its fixed-function GL
+// (fixed_function.h); the others reach WebGL as they are. Natively, where the
+// layer's tests record what it hands to GL, the names stay GL's.
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#ifdef __EMSCRIPTEN__
+#include "web/fixed_function.h"
+
+#define glBindTexture webFfBindTexture
+#define glGetIntegerv webFfGetIntegerv
+#define glViewport webFfViewport
+#define glEnable webFfEnable
+#define glDisable webFfDisable
+#define glMatrixMode webFfMatrixMode
+#define glLoadIdentity webFfLoadIdentity
+#define glPushMatrix webFfPushMatrix
+#define glPopMatrix webFfPopMatrix
+#define glMultMatrixf webFfMultMatrixf
+#define gluPerspective webFfPerspective
+#define glLightfv webFfLightfv
+#define glMaterialfv webFfMaterialfv
+#define glColor4f webFfColor4f
+#define glPointSize webFfPointSize
+#define glEnableClientState webFfEnableClientState
+#define glDisableClientState webFfDisableClientState
+#define glVertexPointer webFfVertexPointer
+#define glNormalPointer webFfNormalPointer
+#define glTexCoordPointer webFfTexCoordPointer
+#define glColorPointer webFfColorPointer
+#define glDrawArrays webFfDrawArrays
+#endif
