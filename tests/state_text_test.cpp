@@ -14,16 +14,9 @@
 #include "replay/replay.h"
 #include "replay/state_text.h"
 #include "sessions.h"
+#include "tests/support/golden_recording.h"
 
 namespace {
-
-Recording golden(const std::string& name) {
-    std::string problem;
-    const Recording r =
-        readRecordingFile(std::string(GOLDEN_RECORDINGS) + "/" + name + ".strx", problem);
-    EXPECT_EQ(problem, "") << name;
-    return r;
-}
 
 // The state as the text gives it, read with strtod (a reader of its own).
 struct ReadState {

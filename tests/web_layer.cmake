@@ -13,7 +13,7 @@ add_executable(web_batching_tests
   web_layer/stand_ins.cpp
   ${PROJECT_SOURCE_DIR}/web/batching.cpp
   ${PROJECT_SOURCE_DIR}/web/flushing_calls.cpp)
-target_compile_definitions(web_batching_tests PRIVATE WEB_GL_TEMP_BUFFER_BYTES=2304)
+target_compile_definitions(web_batching_tests PRIVATE WEB_BATCH_BYTES=2304)
 target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder strandix_gtest_main)
 strandix_gtests(web_batching_tests QUIET 2 QUICK)
 

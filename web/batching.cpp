@@ -50,9 +50,8 @@ Layout layoutOf(unsigned attributes) {
 
 // A batch's vertices take at most this many bytes, set at build time
 // (web/CMakeLists.txt); quads are drawn with 16-bit indices.
-constexpr size_t MAX_BATCH_VERTICES = WEB_GL_TEMP_BUFFER_BYTES / sizeof(Vertex) < 65536
-                                          ? WEB_GL_TEMP_BUFFER_BYTES / sizeof(Vertex)
-                                          : 65536;
+constexpr size_t MAX_BATCH_VERTICES =
+    WEB_BATCH_BYTES / sizeof(Vertex) < 65536 ? WEB_BATCH_BYTES / sizeof(Vertex) : 65536;
 
 struct Primitive {
     bool open = false;

@@ -270,14 +270,19 @@ void ensureQuadIndices(GLsizei quads) {
     sent.quadIndices = count;
 }
 
-void sendCap(GLenum cap, bool on, bool& was) {
-    if (on == was)
-        return;
-    was = on;
+void sendCap(GLenum cap, bool on) {
     if (on)
         glEnable(cap);
     else
         glDisable(cap);
+}
+
+// A capability WebGL has and this layer keeps: sent only when it changes.
+void sendCap(GLenum cap, bool on, bool& was) {
+    if (on == was)
+        return;
+    was = on;
+    sendCap(cap, on);
 }
 
 // GL's capabilities: those WebGL lacks are kept here, those it has reach it
@@ -309,10 +314,7 @@ void setCapability(GLenum cap, bool on) {
         sendCap(cap, on, sent.cullFace);
         return;
     default:
-        if (on)
-            glEnable(cap);
-        else
-            glDisable(cap);
+        sendCap(cap, on);
     }
 }
 

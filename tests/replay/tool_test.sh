@@ -65,7 +65,8 @@ for k in "${!frozen[@]}"; do
     link=${frozen[$k]} how="frozen link $((k + 1))"
     [ "$("$tool" --link "$link")" = "$link" ] || fail "$how: not written back the same"
     [ -n "$only" ] && continue
-    out=$("$tool" "http://127.0.0.1:8080/#$link")
+    # As copied from a page's address bar, here the page on this machine.
+    out=$("$tool" "http://$HOSTNAME/strandix/#$link")
     status=$?
     if [ "$frozen_rope" = "$rope" ]; then
         [ $status = 0 ] && [ "$(tail -n1 <<<"$out")" = "replayed 3000 frames: the same rope" ] ||

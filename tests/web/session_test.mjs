@@ -126,7 +126,7 @@ test('session controls and links', async (t) => {
       const { page, note: said, seconds } = await replayLink(browser, g.fragment, g.frames);
       try {
         assert.match(said, new RegExp(`Replayed ${g.frames} frames: the same rope`));
-        assert.equal(await page.eval('Module._webSessionFigure(4)'), g.frames);
+        assert.equal(await page.eval('Module._webSessionFigure(FIGURE.checkedTo)'), g.frames);
         assert.ok((await page.frameCount()) >= g.frames);
         t.diagnostic(`${g.name}: ${g.frames} frames replayed in ${seconds.toFixed(2)} s; ` +
           `link ${g.fragment.length + 1} characters`);

@@ -19,14 +19,14 @@ const [buildDir, tool, goldenDir, shots] = process.argv.slice(2);
 const golden = goldenLinks(tool, goldenDir);
 mkdirSync(shots, { recursive: true });
 
-const settled = (frame) => `!Module._webSessionFigure(5) && Module._webFrameCount() === ${frame}`;
+const settled = (frame) => `!Module._webSessionFigure(FIGURE.seeking) && Module._webFrameCount() === ${frame}`;
 
 // Seeks in the page and resolves with the milliseconds until it is there.
 function seekTimed(page, frame) {
   return page.eval(`new Promise((done) => {
     const began = performance.now();
     Module._webSeek(${frame});
-    const check = () => (Module._webSessionFigure(5) ? requestAnimationFrame(check) : done(performance.now() - began));
+    const check = () => (Module._webSessionFigure(FIGURE.seeking) ? requestAnimationFrame(check) : done(performance.now() - began));
     check();
   })`);
 }
@@ -65,7 +65,7 @@ test('timeline and links', async (t) => {
           assert.equal(await page.frameCount(), kept.frame, `${g.name} at ${kept.frame}`);
           assert.equal(await page.stateHash(), kept.hash, `${g.name} at ${kept.frame}`);
         }
-        assert.equal(await page.eval('Module._webSessionFigure(2)'), -1, g.name);
+        assert.equal(await page.eval('Module._webSessionFigure(FIGURE.differsAt)'), -1, g.name);
         assert.deepEqual(page.errors(), []);
       } finally {
         await page.close();
@@ -89,7 +89,7 @@ test('timeline and links', async (t) => {
       }
       await page.mouse('up', 500, 330, 'right');
       await page.animationFrames(30);
-      assert.equal(await page.eval('Module._webSessionFigure(3)'), 1200);
+      assert.equal(await page.eval('Module._webSessionFigure(FIGURE.tookOverAt)'), 1200);
       assert.match(await page.eval(note()), /^You took the rope at frame 1200/);
       await page.tab.keyboard.press('s');
       await page.waitFor(`document.getElementById('session-link')`);
@@ -151,7 +151,7 @@ test('timeline and links', async (t) => {
         }
         await page.waitFor(`document.querySelector('#session-choice button')`);
         await page.tab.click('#session-choice button');
-        await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5)`, { frames: g.frames + WAIT_FRAMES });
+        await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(FIGURE.seeking)`, { frames: g.frames + WAIT_FRAMES });
         // The page says the outcome in its next animation frame; a wait's
         // first check runs at once, possibly before that frame.
         await page.waitFor(`${note()} !== ''`);

@@ -17,6 +17,7 @@
 #include "replay/replay.h"
 #include "sessions.h"
 #include "sim/step.h"
+#include "tests/support/golden_recording.h"
 #include "web/keyframes.h"
 #include "web/session.h"
 
@@ -51,14 +52,6 @@ void settle() {
         sessionSeekSlice();
     ASSERT_FALSE(sessionSeeking());
     animationFrame();
-}
-
-Recording golden(const std::string& name) {
-    std::string problem;
-    const Recording r =
-        readRecordingFile(std::string(GOLDEN_RECORDINGS) + "/" + name + ".strx", problem);
-    EXPECT_EQ(problem, "") << name;
-    return r;
 }
 
 const char* const GOLDEN[] = {"end-drags", "interior-drag", "orbit-drag", "orbit-hold", "still"};

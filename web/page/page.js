@@ -14,18 +14,13 @@ const noticeBox = document.getElementById('notice');
 // failed: strandixFail has said why the program cannot run; nothing runs.
 const pageState = { running: false, failed: false };
 
-// While a seek runs (a replay at full speed is one), the frame it has reached
-// is shown this often rather than at every animation frame: each change of
-// the page's words or bars costs the browser a layout, a paint and a
-// composite, time that the seek's slices then wait for.
-const SEEK_SHOWN_EVERY_MS = 100;
-// Whether a script that shows a seek's progress should show it now: at the
-// start of each seek, then every SEEK_SHOWN_EVERY_MS. `shown` is the
-// script's own {seeking, at}.
-function seekProgressDue(shown, seeking) {
-  const now = performance.now();
-  const due = !seeking || !shown.seeking || now - shown.at >= SEEK_SHOWN_EVERY_MS;
-  shown.seeking = seeking;
-  if (due) shown.at = now;
-  return due;
-}
+// The session's figures, numbered as webSessionFigure numbers them
+// (web/session_exports.cpp).
+const FIGURE = { frame: 0, frames: 1, differsAt: 2, tookOverAt: 3, checkedTo: 4, seeking: 5, following: 6, inputEvents: 7 };
+
+// While the rope moves on its own (running, or a seek, which a replay at full
+// speed is), the frame it has reached is shown this often rather than at
+// every animation frame: each change of the page's words or bars costs the
+// browser a layout, a paint and a composite (about 0.1 ms a write, measured
+// in both engines), time the frame or the seek's slices then wait for.
+const MOVING_SHOWN_EVERY_MS = 100;

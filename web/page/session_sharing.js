@@ -10,14 +10,18 @@ const sessionSharing = (() => {
   // into cut it short past a few thousand characters, and none takes megabytes.
   const LONGEST_LINK = 16384;
   const FRAMES_PER_SECOND = 60;
-  // SessionOutcome (session.h) and webSessionFigure's figures.
+  // SessionOutcome (session.h).
   const OUTCOME = { own: 0, replaying: 1, same: 2, differs: 3, tookOver: 4 };
-  const FRAME = 0;
-  const TOOK_OVER_AT = 3;
-  const CHECKED_TO = 4;
-  const SEEKING = 5;
-  const FOLLOWING = 6;
-  const INPUT_EVENTS = 7;
+
+  // Whether the replay's progress should be shown now: at the start of each
+  // seek, then every MOVING_SHOWN_EVERY_MS. `shown` is {seeking, at}.
+  function seekProgressDue(shown, seeking) {
+    const now = performance.now();
+    const due = !seeking || !shown.seeking || now - shown.at >= MOVING_SHOWN_EVERY_MS;
+    shown.seeking = seeking;
+    if (due) shown.at = now;
+    return due;
+  }
 
   let dialog = null;
   // The frames of the recording opened last, for the outcome's sentence.
@@ -51,8 +55,8 @@ const sessionSharing = (() => {
   async function share() {
     const fragment = cString(Module._webShare());
     const moment = cString(Module._webShareMoment());
-    const frames = Module._webSessionFigure(1);
-    const frame = Module._webSessionFigure(FRAME);
+    const frames = Module._webSessionFigure(FIGURE.frames);
+    const frame = Module._webSessionFigure(FIGURE.frame);
     const here = `${location.origin}${location.pathname}${location.search}#`;
     const address = here + fragment;
     const full = Module._webRecordingFull() ? ' (the recording stopped there: it was full)' : '';
@@ -119,7 +123,7 @@ const sessionSharing = (() => {
   function offer(frames, source) {
     openedFrames = frames;
     const moment = Module._webReadMoment();
-    const own = Module._webSessionFigure(INPUT_EVENTS) > 0 &&
+    const own = Module._webSessionFigure(FIGURE.inputEvents) > 0 &&
       Module._webSessionOutcome() !== OUTCOME.replaying;
     if (moment >= 0 && !own) {
       Module._webOpenRead(0);
@@ -146,7 +150,7 @@ const sessionSharing = (() => {
     dialog.append(text);
     if (own) {
       const warn = document.createElement('p');
-      warn.textContent = `It replaces your session of ${Module._webSessionFigure(1)} frames: ` +
+      warn.textContent = `It replaces your session of ${Module._webSessionFigure(FIGURE.frames)} frames: ` +
         'share it first to keep it.';
       dialog.append(warn);
     }
@@ -162,7 +166,7 @@ const sessionSharing = (() => {
         closeDialog();
         act();
         sayOpened = true;
-        note.textContent = moment >= 0 ? `Paused at frame ${Module._webSessionFigure(FRAME)}.` : '';
+        note.textContent = moment >= 0 ? `Paused at frame ${Module._webSessionFigure(FIGURE.frame)}.` : '';
       });
       dialog.append(b);
     }
@@ -200,7 +204,7 @@ const sessionSharing = (() => {
     const frames = readLink(fragment);
     if (frames < 0) {
       note.textContent = `This link does not replay: ${cString(Module._webReadProblem())}. ` +
-        (Module._webSessionFigure(1) > 0 ? 'Your session goes on.' : 'The rope starts as at load.');
+        (Module._webSessionFigure(FIGURE.frames) > 0 ? 'Your session goes on.' : 'The rope starts as at load.');
       return;
     }
     offer(frames, 'link');
@@ -243,15 +247,15 @@ const sessionSharing = (() => {
     let last = -1;
     const shown = { seeking: false, at: 0 };
     const tick = () => {
-      const seeking = Module._webSessionFigure(SEEKING) === 1;
+      const seeking = Module._webSessionFigure(FIGURE.seeking) === 1;
       if (!seekProgressDue(shown, seeking)) {
         requestAnimationFrame(tick);
         return;
       }
       const outcome = Module._webSessionOutcome();
-      const following = Module._webSessionFigure(FOLLOWING) === 1;
-      const frames = Module._webSessionFigure(1);
-      const frame = Module._webSessionFigure(FRAME);
+      const following = Module._webSessionFigure(FIGURE.following) === 1;
+      const frames = Module._webSessionFigure(FIGURE.frames);
+      const frame = Module._webSessionFigure(FIGURE.frame);
       const replaying = outcome === OUTCOME.replaying || outcome === OUTCOME.differs;
       // A replay running on to its end (at full speed, or at its pace).
       box.hidden = !(replaying && following && (seeking || Module._webPaused() !== 1));
@@ -273,14 +277,14 @@ const sessionSharing = (() => {
 
   // Says what the session came to; false when there is nothing to say yet.
   function sayOutcome(outcome, following) {
-    const checked = Module._webSessionFigure(CHECKED_TO);
+    const checked = Module._webSessionFigure(FIGURE.checkedTo);
     if (outcome === OUTCOME.same) {
       note.textContent = `Replayed ${openedFrames} frames: the same rope. It is yours now.`;
     } else if (outcome === OUTCOME.differs) {
       note.textContent = `${cString(Module._webDiffersSentence())} ` +
         (following ? 'Replaying on.' : 'The rope is yours now.');
     } else if (outcome === OUTCOME.tookOver) {
-      note.textContent = `You took the rope at frame ${Module._webSessionFigure(TOOK_OVER_AT)}` +
+      note.textContent = `You took the rope at frame ${Module._webSessionFigure(FIGURE.tookOverAt)}` +
         (checked > 0 ? `, the same rope as recorded up to frame ${checked}.` : '.') +
         ' Share gives the recording up to there and what you do now.';
     } else {

@@ -16,12 +16,6 @@ const sessionTimeline = (() => {
   ];
   // The marks' resolution: parts of the track, one pixel column each.
   const MARK_PARTS = 400;
-  // Figures of webSessionFigure.
-  const FRAME = 0;
-  const FRAMES = 1;
-  const DIFFERS_AT = 2;
-  const SEEKING = 5;
-  const INPUT_EVENTS = 7;
 
   // A button shows a sign, and says what it does to a screen reader and in
   // its tip.
@@ -87,7 +81,7 @@ const sessionTimeline = (() => {
       back: () => Module._webStepBack(),
       playPause: () => Module._webSetPaused(Module._webPaused() ? 0 : 1),
       forward: () => Module._webStep(),
-      toEnd: () => Module._webSeek(Module._webSessionFigure(FRAMES)),
+      toEnd: () => Module._webSeek(Module._webSessionFigure(FIGURE.frames)),
     };
     toStart.addEventListener('click', actions.toStart);
     back.addEventListener('click', actions.back);
@@ -121,29 +115,23 @@ const sessionTimeline = (() => {
       }
     }
 
-    // Each write to the range or the text costs about 0.1 ms of the frame's
-    // budget (measured in both engines): while the rope runs, the place is
-    // written ten times a second, which reads the same; paused, stepped or
+    // While the rope runs or a seek runs, the place is written every
+    // MOVING_SHOWN_EVERY_MS, which reads the same; paused, stepped or
     // dragged, at once. The button only when it changes.
-    const RUNNING_PLACE_MS = 100;
     const whereText = document.createTextNode('');
     where.append(whereText);
     let shownPlace = '';
     let placedAt = -Infinity;
     let shownPaused = null;
     let lastMarks = 0;
-    const shown = { seeking: false, at: 0 };
     function update() {
-      if (!seekProgressDue(shown, Module._webSessionFigure(SEEKING) === 1)) {
-        requestAnimationFrame(update);
-        return;
-      }
-      const frame = Module._webSessionFigure(FRAME);
-      const frames = Module._webSessionFigure(FRAMES);
+      const moving = Module._webPaused() !== 1 || Module._webSessionFigure(FIGURE.seeking) === 1;
+      const frame = Module._webSessionFigure(FIGURE.frame);
+      const frames = Module._webSessionFigure(FIGURE.frames);
       const paused = Module._webPaused() === 1;
       const place = `frame ${frame} of ${frames}`;
       const now = performance.now();
-      if (place !== shownPlace && (paused || dragging || now - placedAt >= RUNNING_PLACE_MS)) {
+      if (place !== shownPlace && (!moving || dragging || now - placedAt >= MOVING_SHOWN_EVERY_MS)) {
         shownPlace = place;
         placedAt = now;
         range.max = String(Math.max(frames, frame));
@@ -160,7 +148,7 @@ const sessionTimeline = (() => {
       // The marks of a growing track, twice a second at most.
       if (now - lastMarks > 500) {
         lastMarks = now;
-        drawMarks(frames, Module._webSessionFigure(INPUT_EVENTS), Module._webSessionFigure(DIFFERS_AT));
+        drawMarks(frames, Module._webSessionFigure(FIGURE.inputEvents), Module._webSessionFigure(FIGURE.differsAt));
       }
       requestAnimationFrame(update);
     }
