@@ -3,7 +3,7 @@
 # browser build; the page's touch mapping under node's test runner.
 add_library(web_desktop_calls STATIC web_layer/desktop_calls.cpp)
 target_compile_options(web_desktop_calls PRIVATE
-  "SHELL:-include ${PROJECT_SOURCE_DIR}/web/browser_compat.h")
+  "SHELL:-include ${PROJECT_SOURCE_DIR}/web/glue/desktop_renames.h")
 target_link_libraries(web_desktop_calls PUBLIC OpenGL::GL OpenGL::GLU GLUT::GLUT)
 
 # A batch's bytes made few (64 vertices of 36 bytes) so that the
@@ -11,8 +11,8 @@ target_link_libraries(web_desktop_calls PUBLIC OpenGL::GL OpenGL::GLU GLUT::GLUT
 add_executable(web_batching_tests
   web_layer/batching_test.cpp
   web_layer/stand_ins.cpp
-  ${PROJECT_SOURCE_DIR}/web/batching.cpp
-  ${PROJECT_SOURCE_DIR}/web/flushing_calls.cpp)
+  ${PROJECT_SOURCE_DIR}/web/gl/batching.cpp
+  ${PROJECT_SOURCE_DIR}/web/gl/flushing_calls.cpp)
 target_compile_definitions(web_batching_tests PRIVATE WEB_BATCH_BYTES=2304)
 target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder strandix_gtest_main)
 strandix_gtests(web_batching_tests QUIET 2 QUICK)
@@ -31,15 +31,3 @@ else()
 endif()
 strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures)
 
-# The page's session (pause, step, seek, take over, share, replay a link)
-# natively, against the replay core and the golden recordings: what it
-# decides, without a browser.
-add_executable(web_session_tests
-  web_layer/session_test.cpp
-  ${PROJECT_SOURCE_DIR}/web/keyframes.cpp
-  ${PROJECT_SOURCE_DIR}/web/session.cpp
-  ${PROJECT_SOURCE_DIR}/web/session_track.cpp)
-target_link_libraries(web_session_tests PRIVATE golden_sessions strandix_gtest_main)
-target_compile_definitions(web_session_tests PRIVATE
-  GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
-strandix_gtests(web_session_tests QUIET 10 QUICK)

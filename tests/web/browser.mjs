@@ -16,7 +16,7 @@ import { spawn } from 'node:child_process';
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
 
-import { serve } from '../../web/serve.mjs';
+import { serve } from '../../web/tools/serve.mjs';
 
 const SCALE = Number(process.env.STRANDIX_TIMEOUT_SCALE ?? 1);
 // Animation frames a condition in the page gets to come true: 10 s at 60 a

@@ -14,7 +14,7 @@ import { join } from 'node:path';
 import { test } from 'node:test';
 import zlib, { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
-import { MANIFEST, serve } from '../../web/serve.mjs';
+import { MANIFEST, serve } from '../../web/tools/serve.mjs';
 
 // Compressions the server makes, counted: it compresses when it starts and
 // when a file changes, never while answering.

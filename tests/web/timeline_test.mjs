@@ -1,5 +1,5 @@
 // The session's timeline and links in a browser (the decisions themselves are
-// checked natively, web_session_tests): a link to a frame opens paused there
+// checked natively, session_tests): a link to a frame opens paused there
 // with the native hash; seeks both ways through every golden recording reach
 // every kept hash (and how long a seek back takes); taking the rope at a
 // frame and sharing gives a link the native tool replays; the page's keys

@@ -1,4 +1,4 @@
-// The browser layer's batching (web/batching.cpp, web/flushing_calls.cpp),
+// The browser layer's batching (web/gl/batching.cpp, web/gl/flushing_calls.cpp),
 // natively against the GL recorder: what the desktop sources' calls
 // (desktop_calls.cpp, renamed as in the browser build) hand to GL.
 #include <gtest/gtest.h>
@@ -12,7 +12,7 @@
 
 #include "desktop_calls.h"
 #include "gl_recorder.h"
-#include "web/batching.h"
+#include "web/gl/batching.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Compiled with web/browser_compat.h force-included, as every desktop source
+// Compiled with web/glue/desktop_renames.h force-included, as every desktop source
 // of the browser build is: each GL name below is the browser layer's.
 #include "desktop_calls.h"
 

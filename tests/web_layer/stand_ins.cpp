@@ -4,8 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "web/canvas_scale.h"
-#include "web/gl_stand_ins.h"
+#include "web/gl/canvas_scale.h"
+#include "web/gl/gl_stand_ins.h"
 
 extern "C" {
 

@@ -15,7 +15,7 @@ const noticeBox = document.getElementById('notice');
 const pageState = { running: false, failed: false };
 
 // The session's figures, numbered as webSessionFigure numbers them
-// (web/session_exports.cpp).
+// (web/glue/session_exports.cpp).
 const FIGURE = { frame: 0, frames: 1, differsAt: 2, tookOverAt: 3, checkedTo: 4, seeking: 5, following: 6, inputEvents: 7 };
 
 // While the rope moves on its own (running, or a seek, which a replay at full

@@ -2,7 +2,7 @@
 // The backing store: the canvas as many device pixels as it covers, so that
 // a dense screen gets a crisp picture. The program keeps its 800 x 600
 // window: the browser layer scales the viewport, points and pointer
-// (web/canvas_scale.cpp, web/input.cpp).
+// (web/gl/canvas_scale.cpp, web/glue/input.cpp).
 function fitBackingStore() {
   if (!pageState.running) return;
   const rect = canvas.getBoundingClientRect();

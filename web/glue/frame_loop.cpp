@@ -1,14 +1,14 @@
 // The frame loop named in frame_loop.h. Compiled without the renaming header:
 // the GLUT names here are Emscripten's own.
-#include "web/frame_loop.h"
+#include "web/glue/frame_loop.h"
 
 #include <GL/freeglut_std.h>
 #include <emscripten.h>
 
 #include "replay/frame_order.h"
 #include "replay/replay.h"
-#include "web/page_hooks.h"
-#include "web/session.h"
+#include "web/glue/test_exports.h"
+#include "session/session.h"
 
 // emscripten_internals.js
 extern "C" void webCheckInternals(void);

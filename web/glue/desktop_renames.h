@@ -25,11 +25,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "web/batching.h"
-#include "web/floor_file.h"
-#include "web/flushing_calls.h"
-#include "web/frame_loop.h"
-#include "web/input.h"
+#include "web/gl/batching.h"
+#include "web/glue/floor_file.h"
+#include "web/gl/flushing_calls.h"
+#include "web/glue/frame_loop.h"
+#include "web/glue/input.h"
 
 #define glBegin webBegin
 #define glEnd webEnd

@@ -1,4 +1,4 @@
-#include "web/page_hooks.h"
+#include "web/glue/test_exports.h"
 
 #include <emscripten.h>
 

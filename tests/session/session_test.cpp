@@ -18,8 +18,8 @@
 #include "sessions.h"
 #include "sim/step.h"
 #include "tests/support/golden_recording.h"
-#include "web/keyframes.h"
-#include "web/session.h"
+#include "session/keyframes.h"
+#include "session/session.h"
 
 double webSessionClock() {
     using namespace std::chrono;

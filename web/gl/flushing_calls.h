@@ -10,8 +10,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "web/canvas_scale.h"
-#include "web/gl_stand_ins.h"
+#include "web/gl/canvas_scale.h"
+#include "web/gl/gl_stand_ins.h"
 
 // X(return type, name, parameters, arguments, what is called after the flush)
 #define WEB_FLUSHING_CALLS(X)                                                                      \

@@ -1,7 +1,7 @@
 // The fixed-function GL named in fixed_function.h. The GL names here are
 // WebGL's, through Emscripten's bindings: this file is compiled without the
 // renaming headers.
-#include "web/fixed_function.h"
+#include "web/gl/fixed_function.h"
 
 #include <GLES2/gl2.h>
 #include <emscripten.h>

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-// fopen for the desktop sources (browser_compat.h renames it): the floor
+// fopen for the desktop sources (desktop_renames.h renames it): the floor
 // image's name opens the bytes the page handed over, read-only; every other
 // name, or a write, is a file that is not there.
 extern "C" std::FILE* webFopen(const char* path, const char* mode);

@@ -18,6 +18,6 @@ endforeach()
 if(found)
   list(REMOVE_DUPLICATES found)
   list(JOIN found "\n  " text)
-  message(FATAL_ERROR "GL called past the browser layer; rename these in web/browser_compat.h "
-                      "and list them in web/flushing_calls.h:\n  ${text}")
+  message(FATAL_ERROR "GL called past the browser layer; rename these in web/glue/desktop_renames.h "
+                      "and list them in web/gl/flushing_calls.h:\n  ${text}")
 endif()

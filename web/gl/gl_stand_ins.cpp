@@ -2,13 +2,13 @@
 // sources' renaming header: the GL names here are WebGL's, or the layer's
 // fixed-function GL's (fixed_function_names.h). The kept batch is drawn
 // before each is called (flushing_calls.h).
-#include "web/gl_stand_ins.h"
+#include "web/gl/gl_stand_ins.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "web/fixed_function_names.h"
+#include "web/gl/fixed_function_names.h"
 
 namespace {
 

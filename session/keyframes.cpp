@@ -1,4 +1,4 @@
-#include "web/keyframes.h"
+#include "session/keyframes.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "web/session_track.h"
+#include "session/session_track.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The batches named in batching.h. This file is compiled without the desktop
 // sources' renaming header: the GL names here are the layer's fixed-function
 // GL's (fixed_function_names.h).
-#include "web/batching.h"
+#include "web/gl/batching.h"
 
-#include "web/fixed_function_names.h"
+#include "web/gl/fixed_function_names.h"
 
 #include <cstring>
 #include <vector>

@@ -8,7 +8,7 @@
 
 #include "replay/recording_binary.h"
 #include "replay/recording_link.h"
-#include "web/session.h"
+#include "session/session.h"
 
 double webSessionClock() {
     return emscripten_get_now();

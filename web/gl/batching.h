@@ -9,7 +9,7 @@
 //
 // Any other GL call may change what the kept vertices look like: each first
 // draws what is kept, through its wrapper in flushing_calls.h.
-// browser_compat.h renames the desktop sources' GL calls to the functions
+// desktop_renames.h renames the desktop sources' GL calls to the functions
 // below and to those wrappers; the build checks that no other GL call is
 // left in the desktop sources.
 

@@ -1,4 +1,4 @@
-#include "web/floor_file.h"
+#include "web/glue/floor_file.h"
 
 #include <emscripten.h>
 

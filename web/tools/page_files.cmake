@@ -22,7 +22,7 @@ foreach(name strandix.js strandix.wasm tex_tile.png)
 endforeach()
 list(JOIN downloaded ",\n  " joined)
 file(WRITE ${OUTPUT_DIR}/files.js.new
-  "'use strict';\n// Written by the build (web/page_files.cmake): the files the page downloads,\n"
+  "'use strict';\n// Written by the build (web/tools/page_files.cmake): the files the page downloads,\n"
   "// in the order it hands them to Emscripten, their sizes in bytes and SHA-256.\n"
   "const STRANDIX_FILES = {\n  ${joined},\n};\n")
 file(COPY_FILE ${OUTPUT_DIR}/files.js.new ${OUTPUT_DIR}/files.js ONLY_IF_DIFFERENT)
@@ -61,7 +61,7 @@ foreach(path ${linked})
   endif()
 endforeach()
 string(STRIP "${PAGE_STYLES}" PAGE_STYLES)
-configure_file(${SOURCE_DIR}/index.html ${OUTPUT_DIR}/index.html @ONLY)
+configure_file(${SOURCE_DIR}/page/index.html ${OUTPUT_DIR}/index.html @ONLY)
 
 set(entries "")
 foreach(path ${linked})
@@ -75,7 +75,7 @@ foreach(path ${linked})
   get_filename_component(name ${path} NAME)
   if(path MATCHES "\\.js$")
     # Served without whole-line comments and indentation, checked again.
-    execute_process(COMMAND ${NODE} ${SOURCE_DIR}/strip_comments.mjs ${SOURCE_DIR}/${path}
+    execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/strip_comments.mjs ${SOURCE_DIR}/${path}
         ${OUTPUT_DIR}/${name}.stripped.js
       COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND ${NODE} --check ${OUTPUT_DIR}/${name}.stripped.js

@@ -8,7 +8,7 @@
 #include <GL/glu.h>
 
 #ifdef __EMSCRIPTEN__
-#include "web/fixed_function.h"
+#include "web/gl/fixed_function.h"
 
 #define glBindTexture webFfBindTexture
 #define glGetIntegerv webFfGetIntegerv

@@ -1,7 +1,7 @@
 // The stand-ins named in canvas_scale.h. Compiled without the desktop
 // sources' renaming header: the GL names here are WebGL's, or the layer's
 // fixed-function GL's (fixed_function_names.h).
-#include "web/canvas_scale.h"
+#include "web/gl/canvas_scale.h"
 
 #include <GL/gl.h>
 #include <emscripten.h>
@@ -9,7 +9,7 @@
 #include <cmath>
 
 #include "app/view.h"
-#include "web/fixed_function_names.h"
+#include "web/gl/fixed_function_names.h"
 
 namespace {
 

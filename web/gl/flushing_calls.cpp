@@ -1,10 +1,10 @@
 // The wrappers named in flushing_calls.h. Compiled without the desktop
 // sources' renaming header: the GL names here are WebGL's, or the layer's
 // fixed-function GL's where WebGL has none (fixed_function_names.h).
-#include "web/flushing_calls.h"
+#include "web/gl/flushing_calls.h"
 
-#include "web/batching.h"
-#include "web/fixed_function_names.h"
+#include "web/gl/batching.h"
+#include "web/gl/fixed_function_names.h"
 
 extern "C" {
 

@@ -1,12 +1,12 @@
 // The stand-ins named in input.h. Compiled without the renaming header: the
 // GLUT names here are Emscripten's own.
-#include "web/input.h"
+#include "web/glue/input.h"
 
 #include <GL/freeglut_std.h>
 #include <emscripten.h>
 
 #include "app/view.h"
-#include "web/session.h"
+#include "session/session.h"
 
 namespace {
 

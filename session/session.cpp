@@ -1,4 +1,4 @@
-#include "web/session.h"
+#include "session/session.h"
 
 #include <algorithm>
 
@@ -10,8 +10,8 @@
 #include "replay/replay.h"
 #include "replay/replay_outcome.h"
 #include "sim/step.h"
-#include "web/keyframes.h"
-#include "web/session_track.h"
+#include "session/keyframes.h"
+#include "session/session_track.h"
 
 namespace {
 
