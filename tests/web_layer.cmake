@@ -17,6 +17,43 @@ target_compile_definitions(web_batching_tests PRIVATE WEB_BATCH_BYTES=2304)
 target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder strandix_gtest_main)
 strandix_gtests(web_batching_tests QUIET 2 QUICK)
 
+# The page's fixed-function GL natively (fixed_function_test.cpp): the
+# program's drawing code twice, once through the layer onto a stand-in WebGL
+# (the browser build's renames), once onto GL 1.1 in double (its own
+# renames), in one program that compares every vertex.
+set(page_gl_drawing
+  ${PROJECT_SOURCE_DIR}/app/display.cpp
+  ${PROJECT_SOURCE_DIR}/app/orbit_camera_view.cpp
+  ${PROJECT_SOURCE_DIR}/app/startup_gl.cpp
+  ${PROJECT_SOURCE_DIR}/render/material.cpp
+  ${PROJECT_SOURCE_DIR}/render/scene_draw.cpp
+  web_layer/stack_calls.cpp)
+add_library(web_gl_drawing_through_layer STATIC ${page_gl_drawing})
+target_compile_options(web_gl_drawing_through_layer PRIVATE
+  "SHELL:-include ${PROJECT_SOURCE_DIR}/web/glue/desktop_renames.h")
+add_library(web_gl_drawing_reference STATIC ${page_gl_drawing} web_layer/reference_gl.cpp)
+target_include_directories(web_gl_drawing_reference PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/web_layer)
+target_compile_options(web_gl_drawing_reference PRIVATE
+  "SHELL:-include ${CMAKE_CURRENT_SOURCE_DIR}/web_layer/reference_renames.h")
+foreach(copy web_gl_drawing_through_layer web_gl_drawing_reference)
+  target_link_libraries(${copy} PUBLIC strandix_input)
+endforeach()
+
+# No GL library: the stand-in WebGL is the only GL there is. A batch's bytes
+# made few, so that frames are cut into several batches.
+add_executable(web_gl_tests
+  web_layer/fixed_function_test.cpp
+  web_layer/fake_webgl.cpp
+  ${PROJECT_SOURCE_DIR}/web/gl/batching.cpp
+  ${PROJECT_SOURCE_DIR}/web/gl/fixed_function.cpp
+  ${PROJECT_SOURCE_DIR}/web/gl/flushing_calls.cpp
+  ${PROJECT_SOURCE_DIR}/web/gl/gl_stand_ins.cpp)
+target_compile_definitions(web_gl_tests PRIVATE WEB_GL_FIXED_FUNCTION_NATIVE WEB_BATCH_BYTES=65536)
+target_include_directories(web_gl_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/support)
+target_link_libraries(web_gl_tests PRIVATE web_gl_drawing_through_layer web_gl_drawing_reference
+  strandix_input strandix_gtest_main)
+strandix_gtests(web_gl_tests QUIET 2 QUICK)
+
 # node comes with the browser build's packages (scripts/lib/deps.sh), and
 # scripts/test --quick installs it. Without it the test is still there, and
 # reports itself skipped, saying why.

@@ -3,13 +3,21 @@
 // renaming headers.
 #include "web/gl/fixed_function.h"
 
+#include "web/gl/vertex_stage.h"
+
 #include <GLES2/gl2.h>
+#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#else
+#include <cstdio>
+#include <cstdlib>
+#endif
 
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -48,13 +56,11 @@ std::array<GLfloat, 9> normalMatrix(const Matrix& m) {
 
 enum Attribute : GLuint { POSITION, NORMAL, TEX_COORD, COLOR, ATTRIBUTES };
 
-// Lit per vertex as Emscripten's GL 1.x emulation lit (the page drew with it
-// before): u_light holds the lit colour without the light's direction and the
-// diffuse alpha, the diffuse and specular parts (the shininess in w), and the
-// direction to the light. u_flags (shared with the fragment shader): lit,
-// the point size, textured (GL's modulation), a round point (GL's smooth
-// points, without their soft edge).
-const char* const VERTEX_SHADER = R"(
+// The vertex shader: the shared per-vertex arithmetic (vertex_stage.h) fed
+// with the uniforms and attributes. u_flags (shared with the fragment
+// shader): lit, the point size, textured (GL's modulation), a round point
+// (GL's smooth points).
+const char* const VERTEX_SHADER_MAIN = R"(
 attribute vec4 a_position;
 attribute vec3 a_normal;
 attribute vec2 a_texCoord;
@@ -62,25 +68,19 @@ attribute vec4 a_color;
 uniform mat4 u_modelView;
 uniform mat4 u_projection;
 uniform mat3 u_normalMatrix;
-uniform vec4 u_light[4];
+uniform Light u_light;
 uniform mediump vec4 u_flags;
 varying vec4 v_color;
 varying vec2 v_texCoord;
 void main() {
-  gl_Position = u_projection * (u_modelView * a_position);
+  vec4 eyePosition = u_modelView * a_position;
+  gl_Position = clipPositionOf(u_projection, eyePosition);
   gl_PointSize = u_flags.y;
   v_texCoord = a_texCoord;
-  if (u_flags.x > 0.5) {
-    vec3 n = normalize(u_normalMatrix * a_normal);
-    vec3 l = u_light[3].xyz;
-    float diffuse = max(dot(n, l), 0.0);
-    float specular = max(dot(n, normalize(l + vec3(0.0, 0.0, 1.0))), 0.0);
-    specular = (diffuse > 0.0 && specular > 0.0) ? exp(u_light[2].w * log(specular)) : 0.0;
-    vec3 lit = u_light[0].xyz + diffuse * u_light[1].xyz + specular * u_light[2].xyz;
-    v_color = clamp(vec4(lit, u_light[0].w), 0.0, 1.0);
-  } else {
+  if (u_flags.x > 0.5)
+    v_color = litColourOf(u_light, u_normalMatrix, eyePosition, a_normal);
+  else
     v_color = a_color;
-  }
 }
 )";
 
@@ -97,6 +97,26 @@ void main() {
   gl_FragColor = color;
 }
 )";
+
+// The light's uniform (the struct Light of vertex_stage.h) field by field, as
+// WebGL takes it: three values a field, the scalars' in the first.
+constexpr int LIGHT_FIELDS = 10;
+using LightValues = std::array<std::array<GLfloat, 3>, LIGHT_FIELDS>;
+const char* const LIGHT_FIELD_NAMES[LIGHT_FIELDS] = {
+    "u_light.sceneColour", "u_light.ambient",    "u_light.diffuse",     "u_light.specular",
+    "u_light.position",    "u_light.w",          "u_light.attenuation", "u_light.shininess",
+    "u_light.alpha",       "u_light.normalizing"};
+constexpr int LIGHT_FIELD_SIZES[LIGHT_FIELDS] = {3, 3, 3, 3, 3, 1, 3, 1, 1, 1};
+
+LightValues valuesOf(const shader_math::Light& l) {
+    auto v3 = [](const shader_math::vec3& v) {
+        return std::array<GLfloat, 3>{GLfloat(v.x), GLfloat(v.y), GLfloat(v.z)};
+    };
+    auto v1 = [](double v) { return std::array<GLfloat, 3>{GLfloat(v), 0, 0}; };
+    return {v3(l.sceneColour), v3(l.ambient),    v3(l.diffuse),     v3(l.specular),
+            v3(l.position),    v1(l.w),          v3(l.attenuation), v1(l.shininess),
+            v1(l.alpha),       v1(l.normalizing)};
+}
 
 struct ClientArray {
     bool enabled = false;
@@ -138,7 +158,8 @@ struct State {
     MatrixStack stacks[2]; // modelview, projection
     int matrixMode = 0;
     unsigned matrixVersion[2] = {1, 1};
-    bool lighting = false, light0 = false, texture2D = false, pointSmooth = false;
+    bool lighting = false, light0 = false, normalize = false, texture2D = false,
+         pointSmooth = false;
     std::array<GLfloat, 4> color = {1, 1, 1, 1};
     GLfloat pointSize = 1;
     std::array<GLfloat, 4> modelAmbient = {0.2f, 0.2f, 0.2f, 1};
@@ -146,6 +167,8 @@ struct State {
     std::array<GLfloat, 4> lightDiffuse = {1, 1, 1, 1};
     std::array<GLfloat, 4> lightSpecular = {1, 1, 1, 1};
     std::array<GLfloat, 4> lightPosition = {0, 0, 1, 0}; // in eye space
+    // k0, k1, k2: GL's own, which the program keeps.
+    std::array<GLfloat, 3> attenuation = {1, 0, 0};
     std::array<GLfloat, 4> materialAmbient = {0.2f, 0.2f, 0.2f, 1};
     std::array<GLfloat, 4> materialDiffuse = {0.8f, 0.8f, 0.8f, 1};
     std::array<GLfloat, 4> materialSpecular = {0, 0, 0, 1};
@@ -162,10 +185,11 @@ struct Sent {
     GLsizeiptr vertexBytes = 0;
     GLsizei quadIndices = 0;
     // The uniforms' locations.
-    GLint modelViewAt = -1, projectionAt = -1, normalMatrixAt = -1, lightAt = -1, flagsAt = -1;
+    GLint modelViewAt = -1, projectionAt = -1, normalMatrixAt = -1, flagsAt = -1;
+    GLint lightAt[LIGHT_FIELDS] = {};
     unsigned modelViewVersion = 0, projectionVersion = 0, normalMatrixVersion = 0;
-    std::array<GLfloat, 16> lightBlock{};
-    bool lightBlockSent = false;
+    LightValues light{};
+    bool lightSent = false;
     std::array<GLfloat, 4> flags = {-1, -1, -1, -1};
     std::array<GLfloat, 4> color = {-1, -1, -1, -1};
     AttributeLayout layout[ATTRIBUTES];
@@ -188,6 +212,10 @@ void changed() {
 
 // The page's failure sentence, in place of the picture.
 [[noreturn]] void fail(const char* log) {
+#ifndef __EMSCRIPTEN__
+    std::fprintf(stderr, "the shaders did not build: %s\n", log);
+    std::abort();
+#else
     EM_ASM(
         {
             const message = "This browser's WebGL cannot build the shaders Strandix draws with (" +
@@ -198,6 +226,7 @@ void changed() {
         },
         log);
     __builtin_unreachable();
+#endif
 }
 
 // A shader or program that did not build stops the page with WebGL's log.
@@ -222,7 +251,8 @@ GLuint compile(GLenum kind, const char* source) {
 
 void setUp() {
     const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, VERTEX_SHADER));
+    const std::string vertexShader = std::string(VERTEX_STAGE_GLSL) + VERTEX_SHADER_MAIN;
+    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader.c_str()));
     glAttachShader(program, compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER));
     const char* const names[ATTRIBUTES] = {"a_position", "a_normal", "a_texCoord", "a_color"};
     for (GLuint i = 0; i < ATTRIBUTES; ++i)
@@ -234,7 +264,8 @@ void setUp() {
     sent.modelViewAt = glGetUniformLocation(program, "u_modelView");
     sent.projectionAt = glGetUniformLocation(program, "u_projection");
     sent.normalMatrixAt = glGetUniformLocation(program, "u_normalMatrix");
-    sent.lightAt = glGetUniformLocation(program, "u_light");
+    for (int i = 0; i < LIGHT_FIELDS; ++i)
+        sent.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
     sent.flagsAt = glGetUniformLocation(program, "u_flags");
     // The sampler stays on texture unit 0, its default.
 
@@ -296,6 +327,10 @@ void setCapability(GLenum cap, bool on) {
         state.light0 = on;
         state.lightChanged = true;
         return;
+    case GL_NORMALIZE:
+        state.normalize = on;
+        state.lightChanged = true;
+        return;
     case GL_TEXTURE_2D:
         state.texture2D = on;
         return;
@@ -318,30 +353,28 @@ void setCapability(GLenum cap, bool on) {
     }
 }
 
-// Lighting's terms that depend on the light and material alone, combined here
-// once instead of per vertex.
-std::array<GLfloat, 16> lightBlock() {
+// The light as the vertex stage takes it: the terms that depend on the light
+// and material alone, combined once instead of per vertex.
+shader_math::Light lightOf() {
     const State& s = state;
-    std::array<GLfloat, 16> b{};
-    const GLfloat on = s.light0 ? 1.0f : 0.0f;
-    for (int i = 0; i < 3; ++i) {
-        b[i] = s.materialEmission[i] + s.modelAmbient[i] * s.materialAmbient[i] +
-               on * s.lightAmbient[i] * s.materialAmbient[i];
-        b[4 + i] = on * s.lightDiffuse[i] * s.materialDiffuse[i];
-        b[8 + i] = on * s.lightSpecular[i] * s.materialSpecular[i];
-    }
-    b[3] = s.materialDiffuse[3];
-    b[11] = s.shininess;
-    // The light's eye-space position normalised as a whole, w included, and
-    // taken as a direction (what the page drew with before).
-    const std::array<GLfloat, 4>& p = s.lightPosition;
-    double length = 0;
-    for (GLfloat v : p)
-        length += double(v) * v;
-    length = std::sqrt(length);
-    for (int i = 0; i < 3; ++i)
-        b[12 + i] = length > 0 ? GLfloat(p[i] / length) : 0.0f;
-    return b;
+    shader_math::Light l{};
+    const double on = s.light0 ? 1.0 : 0.0;
+    auto product = [](const std::array<GLfloat, 4>& a, const std::array<GLfloat, 4>& b, double k) {
+        return shader_math::vec3(k * a[0] * b[0], k * a[1] * b[1], k * a[2] * b[2]);
+    };
+    l.sceneColour =
+        shader_math::vec3(s.materialEmission[0], s.materialEmission[1], s.materialEmission[2]) +
+        product(s.modelAmbient, s.materialAmbient, 1.0);
+    l.ambient = product(s.lightAmbient, s.materialAmbient, on);
+    l.diffuse = product(s.lightDiffuse, s.materialDiffuse, on);
+    l.specular = product(s.lightSpecular, s.materialSpecular, on);
+    l.position = shader_math::vec3(s.lightPosition[0], s.lightPosition[1], s.lightPosition[2]);
+    l.w = s.lightPosition[3];
+    l.attenuation = shader_math::vec3(s.attenuation[0], s.attenuation[1], s.attenuation[2]);
+    l.shininess = s.shininess;
+    l.alpha = s.materialDiffuse[3];
+    l.normalizing = s.normalize ? 1.0 : 0.0;
+    return l;
 }
 
 void sendUniforms(GLenum mode) {
@@ -361,12 +394,17 @@ void sendUniforms(GLenum mode) {
         }
         if (state.lightChanged) {
             state.lightChanged = false;
-            const std::array<GLfloat, 16> block = lightBlock();
-            if (!sent.lightBlockSent || block != sent.lightBlock) {
-                sent.lightBlock = block;
-                sent.lightBlockSent = true;
-                glUniform4fv(sent.lightAt, 4, block.data());
+            const LightValues values = valuesOf(lightOf());
+            for (int i = 0; i < LIGHT_FIELDS; ++i) {
+                if (sent.lightSent && values[i] == sent.light[i])
+                    continue;
+                if (LIGHT_FIELD_SIZES[i] == 3)
+                    glUniform3fv(sent.lightAt[i], 1, values[i].data());
+                else
+                    glUniform1f(sent.lightAt[i], values[i][0]);
             }
+            sent.light = values;
+            sent.lightSent = true;
         }
     }
     // The point size matters to points alone: other draws keep the one sent.

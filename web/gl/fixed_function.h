@@ -10,8 +10,8 @@
 // images and parameters, blending, clearing) go to the bindings directly.
 //
 // Limited to what the program asks for: the modelview and projection
-// matrices; one light (GL_LIGHT0), lit per vertex as Emscripten's GL 1.x
-// emulation did, front materials; a 2D texture modulating the colour;
+// matrices; one light (GL_LIGHT0), lit per vertex by GL 1.1's equations
+// (vertex_stage.h), front materials; a 2D texture modulating the colour;
 // points, lines, triangles, triangle strips and quads, from interleaved
 // client arrays (one block, one stride: the batches' records).
 

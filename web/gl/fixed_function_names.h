@@ -1,13 +1,15 @@
 #pragma once
 // In the browser, the GL 1.x calls the layer's own files make (batching.cpp,
 // flushing_calls.cpp, the stand-ins) go to its fixed-function GL
-// (fixed_function.h); the others reach WebGL as they are. Natively, where the
-// layer's tests record what it hands to GL, the names stay GL's.
+// (fixed_function.h); the others reach WebGL as they are. Natively the names
+// stay GL's where the layer's tests record what it hands to GL, and are the
+// fixed-function GL's where a test runs it against a stand-in WebGL
+// (WEB_GL_FIXED_FUNCTION_NATIVE).
 
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(WEB_GL_FIXED_FUNCTION_NATIVE)
 #include "web/gl/fixed_function.h"
 
 #define glBindTexture webFfBindTexture
