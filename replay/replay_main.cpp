@@ -8,10 +8,16 @@
 //   strandix-replay --state-at FRAME FILE|LINK
 //                                      replay FRAME frames and print the
 //                                      whole state there (state_text.h)
+//   strandix-replay --picture FRAME OUT.png FILE|LINK
+//                                      replay FRAME frames and write the
+//                                      desktop's picture of that frame (its
+//                                      display pass and GL, offscreen) to
+//                                      OUT.png, as a paused page shows it
 //
 // A recording that cannot be read, or a frame it does not have, ends it with
 // one line and exit status 2.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
@@ -19,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_picture.h"
 #include "replay/recording.h"
 #include "replay/recording_link.h"
 #include "replay/recording_text.h"
@@ -77,6 +84,16 @@ int64_t frameNumber(const char* text) {
     return v > INT32_MAX ? -1 : v;
 }
 
+// The floor image beside the tool, where the build puts both.
+std::string floorImageBesideTool() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string();
+    const size_t slash = dir.rfind('/');
+    dir = slash == std::string::npos ? "." : dir.substr(0, slash);
+    return dir + "/tex_tile.png";
+}
+
 std::string hex(uint64_t h) {
     char text[24];
     std::snprintf(text, sizeof text, "0x%016" PRIx64, h);
@@ -89,7 +106,20 @@ int main(int argc, char** argv) {
     std::string mode = "replay";
     int at = 1;
     int64_t stateAt = -1;
-    if (argc == 3 && (std::strcmp(argv[1], "--text") == 0 || std::strcmp(argv[1], "--link") == 0)) {
+    std::string picture;
+    if (argc == 5 && std::strcmp(argv[1], "--picture") == 0) {
+        mode = "picture";
+        at = 4;
+        picture = argv[3];
+        stateAt = frameNumber(argv[2]);
+        if (stateAt < 0) {
+            std::fprintf(stderr,
+                         "strandix-replay: --picture %s: not a frame number (0, 1, 2, ...)\n",
+                         argv[2]);
+            return UNREADABLE;
+        }
+    } else if (argc == 3 &&
+               (std::strcmp(argv[1], "--text") == 0 || std::strcmp(argv[1], "--link") == 0)) {
         mode = argv[1] + 2;
         at = 2;
     } else if (argc == 4 && std::strcmp(argv[1], "--state-at") == 0) {
@@ -105,7 +135,8 @@ int main(int argc, char** argv) {
     }
     if (argc != at + 1 || argv[at][0] == '\0') {
         std::fprintf(stderr,
-                     "usage: strandix-replay [--text | --link | --state-at FRAME] FILE|LINK\n");
+                     "usage: strandix-replay [--text | --link | --state-at FRAME | --picture "
+                     "FRAME OUT.png] FILE|LINK\n");
         return UNREADABLE;
     }
     const std::string source = argv[at];
@@ -133,14 +164,22 @@ int main(int argc, char** argv) {
     }
     Replay replay;
     startReplay(replay, recording);
-    if (mode == "state") {
+    if (mode == "state" || mode == "picture") {
         if (stateAt > recording.frames)
             return refuse(source, "the recording has " + std::to_string(recording.frames) +
                                       " frames, so it has no frame " + std::to_string(stateAt));
         // On past a kept hash that differs: the point is to see where two runs part.
         while (replay.frame < stateAt)
             replayFrame(replay);
-        std::fputs(formatStateText().c_str(), stdout);
+        if (mode == "state") {
+            std::fputs(formatStateText().c_str(), stdout);
+            return SAME;
+        }
+        std::string why;
+        if (!writeFramePicture(picture, floorImageBesideTool(), why)) {
+            std::fprintf(stderr, "strandix-replay: --picture: %s\n", why.c_str());
+            return UNREADABLE;
+        }
         return SAME;
     }
     while (!replayDone(replay)) {

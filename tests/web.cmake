@@ -49,6 +49,15 @@ if(STRANDIX_WEB_BUILD)
         ${CMAKE_BINARY_DIR}/web-shots)
     strandix_tests(QUIET 60 NEEDS strandix-replay TESTS web_timeline_${engine})
 
+    # The picture against the desktop's own (its display pass and GL,
+    # offscreen) at frames of golden recordings, pixel by pixel: both
+    # pictures stay in web-shots/desktop/.
+    add_test(NAME web_vs_desktop_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/desktop_pictures.mjs ${STRANDIX_WEB_BUILD}
+        $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings
+        ${CMAKE_BINARY_DIR}/web-shots/desktop)
+    strandix_tests(QUIET 40 NEEDS strandix-replay floor_tile TESTS web_vs_desktop_${engine})
+
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
     list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")
     # The picture checks ask the desktop tests' probe where the view puts a
