@@ -118,7 +118,9 @@ std::vector<Drawn> drawnVertices(const std::vector<FakeDraw>& draws) {
         for (const FakeVertex& v : d.vertices) {
             const vec4 p(v.position[0], v.position[1], v.position[2], v.position[3]);
             const vec4 eye = modelView * p;
-            const vec4 clip = shader_math::clipPositionOf(projection, eye);
+            vec4 clip = shader_math::clipPositionOf(projection, eye);
+            if (flags.size() == 4 && flags[3] > 0.5f)
+                clip = shader_math::pointClipped(clip);
             Drawn out1{};
             out1.key = keyOf(primitiveClass(d.mode), v.position.data(), v.normal.data(), lit);
             out1.clip = {clip.x, clip.y, clip.z, clip.w};
@@ -132,7 +134,7 @@ std::vector<Drawn> drawnVertices(const std::vector<FakeDraw>& draws) {
             }
             out1.lit = lit;
             out1.pointSize = flags.size() == 4 ? flags[1] : NAN;
-            out1.roundPoint = flags.size() == 4 && flags[3] > 0.5f;
+            out1.roundPoint = flags.size() == 4 && flags[3] > 1.5f;
             out.push_back(out1);
         }
     }
@@ -147,7 +149,17 @@ std::string describe(const std::array<double, 4>& v) {
 
 // How far a drawn vertex is from a reference vertex, in units of the
 // tolerances: at most 1 is the same.
+bool outside(const std::array<double, 4>& clip) {
+    for (int i = 0; i < 3; ++i)
+        if (clip[i] < -clip[3] || clip[i] > clip[3])
+            return true;
+    return false;
+}
+
 double mismatch(const Drawn& d, const ReferenceVertex& r) {
+    // GL draws no point whose vertex is outside the clip volume.
+    if (r.primitive == GL_POINTS && outside(r.clip))
+        return outside(d.clip) ? 0 : 1e9;
     double worst = 0;
     for (int i = 0; i < 4; ++i)
         worst = std::max(worst, std::fabs(d.clip[i] - r.clip[i]) /

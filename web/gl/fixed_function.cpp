@@ -58,7 +58,8 @@ enum Attribute : GLuint { POSITION, NORMAL, TEX_COORD, COLOR, ATTRIBUTES };
 
 // The vertex shader: the shared per-vertex arithmetic (vertex_stage.h) fed
 // with the uniforms and attributes. u_flags (shared with the fragment
-// shader): lit, the point size, textured (GL's modulation), a round point
+// shader): lit, the point size, textured (GL's modulation), points (1
+// square, 2 round: GL's smooth points)
 // (GL's smooth points).
 const char* const VERTEX_SHADER_MAIN = R"(
 attribute vec4 a_position;
@@ -75,6 +76,8 @@ varying vec2 v_texCoord;
 void main() {
   vec4 eyePosition = u_modelView * a_position;
   gl_Position = clipPositionOf(u_projection, eyePosition);
+  if (u_flags.w > 0.5)
+    gl_Position = pointClipped(gl_Position);
   gl_PointSize = u_flags.y;
   v_texCoord = a_texCoord;
   if (u_flags.x > 0.5)
@@ -91,7 +94,7 @@ uniform mediump vec4 u_flags;
 varying vec4 v_color;
 varying vec2 v_texCoord;
 void main() {
-  if (u_flags.w > 0.5 && length(gl_PointCoord - vec2(0.5)) > 0.5) discard;
+  if (u_flags.w > 1.5 && length(gl_PointCoord - vec2(0.5)) > 0.5) discard;
   vec4 color = v_color;
   if (u_flags.z > 0.5) color *= texture2D(u_texture, v_texCoord);
   gl_FragColor = color;
@@ -412,7 +415,7 @@ void sendUniforms(GLenum mode) {
     const std::array<GLfloat, 4> flags = {
         state.lighting ? 1.0f : 0.0f, points ? state.pointSize : sent.flags[1],
         state.texture2D && state.arrays[TEX_COORD].enabled ? 1.0f : 0.0f,
-        points && state.pointSmooth ? 1.0f : 0.0f};
+        points ? (state.pointSmooth ? 2.0f : 1.0f) : 0.0f};
     if (flags != sent.flags) {
         sent.flags = flags;
         glUniform4fv(sent.flagsAt, 1, flags.data());

@@ -13,7 +13,8 @@
 // n.L > 0, specular terms for an infinite viewer; normals through the inverse
 // transpose, normalised only under GL_NORMALIZE; the colour clamped. The
 // products of light and material colours are the layer's (fixed_function.cpp),
-// zero when the light is off.
+// zero when the light is off. A point whose vertex is outside the clip volume
+// is not drawn, however large: pointClipped moves it out of sight whole.
 
 #include "web/gl/shader_math.h"
 
@@ -32,6 +33,12 @@
     };                                                                                             \
     vec4 clipPositionOf(mat4 projection, vec4 eyePosition) {                                       \
         return projection * eyePosition;                                                           \
+    }                                                                                              \
+    vec4 pointClipped(vec4 clip) {                                                                 \
+        if (clip.x < -clip.w || clip.x > clip.w || clip.y < -clip.w || clip.y > clip.w ||          \
+            clip.z < -clip.w || clip.z > clip.w)                                                   \
+            return vec4(2.0, 2.0, 2.0, 1.0);                                                       \
+        return clip;                                                                               \
     }                                                                                              \
     vec4 litColourOf(Light light, mat3 normalMatrix, vec4 eyePosition, vec3 objectNormal) {        \
         vec3 normal = normalMatrix * objectNormal;                                                 \
