@@ -87,6 +87,11 @@ void main() {
 }
 )";
 
+// A round point is as Mesa's llvmpipe draws a smooth one: the disc of the
+// point's size, its alpha raised towards the centre: times
+// max(1, (1 - u^2) / (1 - k)), u the distance from the centre over the
+// radius r, k = ((r - 1) / r)^2 (measured, desktop against offscreen GL, at
+// the program's sizes 5 and 10 and alphas 0.25, 0.5 and 1).
 const char* const FRAGMENT_SHADER = R"(
 precision mediump float;
 uniform sampler2D u_texture;
@@ -94,8 +99,15 @@ uniform mediump vec4 u_flags;
 varying vec4 v_color;
 varying vec2 v_texCoord;
 void main() {
-  if (u_flags.w > 1.5 && length(gl_PointCoord - vec2(0.5)) > 0.5) discard;
   vec4 color = v_color;
+  if (u_flags.w > 1.5) {
+    vec2 fromCentre = 2.0 * (gl_PointCoord - vec2(0.5));
+    float u2 = dot(fromCentre, fromCentre);
+    if (u2 > 1.0) discard;
+    float radius = 0.5 * u_flags.y;
+    float inner = (radius - 1.0) / radius;
+    color.a = min(1.0, color.a * max(1.0, (1.0 - u2) / (1.0 - inner * inner)));
+  }
   if (u_flags.z > 0.5) color *= texture2D(u_texture, v_texCoord);
   gl_FragColor = color;
 }
