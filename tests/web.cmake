@@ -74,11 +74,11 @@ if(STRANDIX_WEB_BUILD)
   strandix_tests(QUIET 50 LABELS web chromium firefox NEEDS strandix-replay TESTS web_recorded)
 
   # The desktop program held at the same frame (hold_frames, e2e.cmake).
-  # Both pictures stay in web-shots/. The bound is loose: the pictures differ
-  # only where the page's GL draws differently (the points' edges, lighting).
+  # Both pictures stay in web-shots/. A mean bound over the whole window
+  # (0.22 measured); the pixel-by-pixel comparison is web_vs_desktop_ENGINE.
   add_test(NAME web_vs_desktop
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/web/compare_desktop.sh $<TARGET_FILE:strandix>
-      $<TARGET_FILE:hold_frames> ${STRANDIX_WEB_BUILD} ${CMAKE_BINARY_DIR}/web-shots 300 2
+      $<TARGET_FILE:hold_frames> ${STRANDIX_WEB_BUILD} ${CMAKE_BINARY_DIR}/web-shots 300 0.3
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
   strandix_tests(QUIET 40 LABELS web e2e TESTS web_vs_desktop)
 else()

@@ -41,10 +41,13 @@ test('the frame', async (t) => {
     for (const s of sections)
       for (const p of acrossSection(s, 1.5)) if (!isTube(pixel(img, ...p))) gaps.push(p.join(','));
     assert.deepEqual(gaps, [], 'not tube inside the tube');
-    // Half the tube turns from the light and shows the material's unlit
+    // The side of the tube turned from the light shows the material's unlit
     // colour: the emission plus the scene's ambient light (0.2) on the ambient
-    // colour. Strips facing the wrong way show the inside of the far wall,
-    // lit otherwise.
+    // colour. Lit from the light's position, as desktop GL lights it, that is
+    // about a seventh of the pixels across the tube at this frame (51 of 360;
+    // the tube is within 2 levels of the desktop's, web_vs_desktop_*).
+    // Strips facing the wrong way show the inside of the far wall, lit
+    // otherwise.
     const unlit = [0.5 + 0.2 * 0.9, 0.4 + 0.2 * 0.8, 0.3 + 0.2 * 0.6].map((c) => Math.round(255 * c));
     let shaded = 0;
     let all = 0;
@@ -53,7 +56,7 @@ test('the frame', async (t) => {
         ++all;
         if (pixel(img, ...p).every((c, i) => Math.abs(c - unlit[i]) <= 3)) ++shaded;
       }
-    assert.ok(3 * shaded >= all, `${shaded} of ${all} pixels across the tube in its unlit colour ${unlit}`);
+    assert.ok(10 * shaded >= all, `${shaded} of ${all} pixels across the tube in its unlit colour ${unlit}`);
   });
 
   await t.test('shadow solid across every segment', () => {
