@@ -15,7 +15,7 @@ endif()
 add_test(NAME replay_tool
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/replay/tool_test.sh $<TARGET_FILE:strandix-replay>
     ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings ${whole_session})
-strandix_tests(QUIET 10 QUICK LABELS replay NEEDS strandix-replay TESTS replay_tool)
+strandix_tests(QUIET 10 QUICK LABELS replay NEEDS strandix-replay floor_tile TESTS replay_tool)
 
 # The state the replay tool prints at a frame, read back.
 add_executable(state_text_tests state_text_test.cpp)

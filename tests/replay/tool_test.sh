@@ -137,6 +137,25 @@ for entry in "abc:not a frame number" "-1:not a frame number" "3001:has 3000 fra
 done
 refused "no such file" --state-at 5 "$work/missing.strx"
 
+# The desktop's picture of a frame (Mesa, offscreen): a PNG of the window's
+# size, the same bytes each time, another picture at another frame. Not under
+# the sanitizers, whose leak check reports the GL driver's own allocations.
+if [ -z "$only" ]; then
+    png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}'; }
+    for run in a b; do
+        "$tool" --picture 300 "$work/picture-300-$run.png" "$golden/orbit-drag.strx" ||
+            fail "--picture 300: status $?"
+    done
+    "$tool" --picture 420 "$work/picture-420.png" "$golden/orbit-drag.strx" || fail "--picture 420: status $?"
+    [ "$(png_size "$work/picture-300-a.png")" = 800x600 ] ||
+        fail "--picture: $(png_size "$work/picture-300-a.png"), not the window's 800x600"
+    cmp -s "$work/picture-300-a.png" "$work/picture-300-b.png" || fail "--picture 300 drew two pictures"
+    cmp -s "$work/picture-300-a.png" "$work/picture-420.png" && fail "--picture: frames 300 and 420 alike"
+fi
+refused "not a frame number" --picture x "$work/never.png" "$golden/still.strx"
+refused "no frame 4000" --picture 4000 "$work/never.png" "$golden/still.strx"
+[ ! -e "$work/never.png" ] || fail "--picture wrote a picture of a frame it refused"
+
 # Files it refuses: one line on standard error, nothing on standard output.
 mkfifo "$work/pipe"
 head -c 40 "$golden/orbit-drag.strx" >"$work/cut.strx"
