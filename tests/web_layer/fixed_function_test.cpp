@@ -108,9 +108,96 @@ struct Drawn {
     bool roundPoint;
 };
 
+// A smooth line's end as the layer draws it: in window pixels and depth.
+struct LineEnd {
+    double x, y, z;
+    std::array<double, 4> colour;
+};
+
+bool smoothLines(const FakeDraw& d) {
+    const std::vector<float>& flags = uniform(d, "u_flags");
+    return flags.size() == 4 && flags[3] > 2.5f;
+}
+
+std::array<double, 2> window(const FakeVertex& v) {
+    return {(v.position[0] + 1.0) / 2 * WINDOW_WIDTH, (v.position[1] + 1.0) / 2 * WINDOW_HEIGHT};
+}
+
+// The ends of the segments whose quads a smooth-line draw holds: corners
+// (start right, end left, start left), (start right, end right, end left),
+// across -1 and +1, along -0.5 and the length + 0.5 (fixed_function.cpp).
+std::vector<LineEnd> lineEnds(const FakeDraw& d, int& malformed) {
+    std::vector<LineEnd> out;
+    for (size_t i = 0; i + 5 < d.vertices.size(); i += 6) {
+        const FakeVertex &s0 = d.vertices[i], &e1 = d.vertices[i + 1], &s1 = d.vertices[i + 2],
+                         &e0 = d.vertices[i + 4];
+        const auto a0 = window(s0), a1 = window(s1), b0 = window(e0), b1 = window(e1);
+        const double ax = (a0[0] + a1[0]) / 2, ay = (a0[1] + a1[1]) / 2;
+        const double bx = (b0[0] + b1[0]) / 2, by = (b0[1] + b1[1]) / 2;
+        const double l = std::hypot(bx - ax, by - ay);
+        const double ux = (bx - ax) / l, uy = (by - ay) / l;
+        const double length = l - 1;
+        // Two pixels wide, across and along as the shader reads them.
+        if (std::fabs(std::hypot(a1[0] - a0[0], a1[1] - a0[1]) - 2) > 1e-3 || s0.normal[0] != -1 ||
+            s1.normal[0] != 1 || s0.normal[1] != -0.5f ||
+            std::fabs(e0.normal[1] - (length + 0.5)) > 1e-3 ||
+            std::fabs(s0.normal[2] - length) > 1e-3)
+            ++malformed;
+        auto colour = [](const FakeVertex& v) {
+            return std::array<double, 4>{v.color[0], v.color[1], v.color[2], v.color[3]};
+        };
+        out.push_back({ax + 0.5 * ux, ay + 0.5 * uy, s0.position[2], colour(s0)});
+        out.push_back({bx - 0.5 * ux, by - 0.5 * uy, e0.position[2], colour(e0)});
+    }
+    return out;
+}
+
+// Each smooth line's ends where GL 1.1 puts them, in its colours; every end
+// of GL 1.1's lines drawn.
+void expectSameLines(const std::vector<FakeDraw>& draws,
+                     const std::vector<ReferenceVertex>& reference, const std::string& what) {
+    std::vector<const ReferenceVertex*> ends;
+    for (const ReferenceVertex& r : reference)
+        if (r.primitive == GL_LINES)
+            ends.push_back(&r);
+    std::vector<bool> seen(ends.size(), false);
+    int malformed = 0, wrong = 0;
+    for (const FakeDraw& d : draws) {
+        if (!smoothLines(d))
+            continue;
+        for (const LineEnd& e : lineEnds(d, malformed)) {
+            bool found = false;
+            for (size_t i = 0; i < ends.size(); ++i) {
+                const ReferenceVertex& r = *ends[i];
+                const double x = (r.clip[0] / r.clip[3] + 1) / 2 * WINDOW_WIDTH;
+                const double y = (r.clip[1] / r.clip[3] + 1) / 2 * WINDOW_HEIGHT;
+                bool same = std::fabs(x - e.x) < 1e-3 && std::fabs(y - e.y) < 1e-3 &&
+                            std::fabs(r.clip[2] / r.clip[3] - e.z) < 1e-5;
+                for (int c = 0; c < 4; ++c)
+                    same = same && std::fabs(r.colour[c] - e.colour[c]) <= COLOUR_TOLERANCE;
+                if (same)
+                    seen[i] = found = true;
+            }
+            if (!found && ++wrong <= 3)
+                ADD_FAILURE() << what << ": a line drawn to (" << e.x << ", " << e.y << ", " << e.z
+                              << "), an end GL 1.1 does not draw";
+        }
+    }
+    EXPECT_EQ(malformed, 0) << what
+                            << ": line quads not two pixels wide or not as the shader reads";
+    EXPECT_EQ(wrong, 0) << what;
+    size_t missing = 0;
+    for (bool s : seen)
+        missing += !s;
+    EXPECT_EQ(missing, 0u) << what << ": ends of GL 1.1's lines the layer never drew, of "
+                           << ends.size();
+}
+
 std::vector<Drawn> drawnVertices(const std::vector<FakeDraw>& draws) {
     std::vector<Drawn> out;
     for (const FakeDraw& d : draws) {
+        if (smoothLines(d))
+            continue;
         const mat4 modelView = matrix<mat4, 16>(uniform(d, "u_modelView"));
         const mat4 projection = matrix<mat4, 16>(uniform(d, "u_projection"));
         const std::vector<float>& flags = uniform(d, "u_flags");
@@ -179,9 +266,12 @@ double mismatch(const Drawn& d, const ReferenceVertex& r) {
 // same colour; every vertex GL 1.1 draws is drawn.
 void expectSameVertices(const std::vector<FakeDraw>& draws,
                         const std::vector<ReferenceVertex>& reference, const std::string& what) {
+    expectSameLines(draws, reference, what);
     std::multimap<Key, size_t> byKey;
     for (size_t i = 0; i < reference.size(); ++i) {
         const ReferenceVertex& r = reference[i];
+        if (r.primitive == GL_LINES)
+            continue;
         byKey.emplace(keyOf(r.primitive, r.object.data(), r.normal.data(), r.lit), i);
     }
     std::vector<bool> seen(reference.size(), false);
@@ -218,7 +308,7 @@ void expectSameVertices(const std::vector<FakeDraw>& draws,
     EXPECT_EQ(wrong, 0) << what << ": vertices the layer draws otherwise, of " << drawn.size();
     size_t missing = 0;
     for (size_t i = 0; i < seen.size(); ++i)
-        missing += !seen[i];
+        missing += !seen[i] && reference[i].primitive != GL_LINES;
     EXPECT_EQ(missing, 0u) << what << ": GL 1.1's vertices the layer never drew, of "
                            << reference.size();
     EXPECT_GT(reference.size(), 0u) << what;

@@ -15,9 +15,11 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,8 +60,10 @@ enum Attribute : GLuint { POSITION, NORMAL, TEX_COORD, COLOR, ATTRIBUTES };
 
 // The vertex shader: the shared per-vertex arithmetic (vertex_stage.h) fed
 // with the uniforms and attributes. u_flags (shared with the fragment
-// shader): lit, the point size, textured (GL's modulation), points (1
-// square, 2 round: GL's smooth points)
+// shader): lit, the point size, textured (GL's modulation), points or
+// lines (1 square points, 2 round points: GL's smooth points, 3 smooth lines:
+// quads already in clip space, a_normal holding the place across and along
+// the line in pixels and its length, drawLinesSmooth)
 // (GL's smooth points).
 const char* const VERTEX_SHADER_MAIN = R"(
 attribute vec4 a_position;
@@ -73,10 +77,17 @@ uniform Light u_light;
 uniform mediump vec4 u_flags;
 varying vec4 v_color;
 varying vec2 v_texCoord;
+varying vec3 v_line;
 void main() {
+  v_line = a_normal;
+  if (u_flags.w > 2.5) {
+    gl_Position = a_position;
+    v_color = a_color;
+    return;
+  }
   vec4 eyePosition = u_modelView * a_position;
   gl_Position = clipPositionOf(u_projection, eyePosition);
-  if (u_flags.w > 0.5)
+  if (u_flags.w > 0.5 && u_flags.w < 2.5)
     gl_Position = pointClipped(gl_Position);
   gl_PointSize = u_flags.y;
   v_texCoord = a_texCoord;
@@ -98,9 +109,13 @@ uniform sampler2D u_texture;
 uniform mediump vec4 u_flags;
 varying vec4 v_color;
 varying vec2 v_texCoord;
+varying vec3 v_line;
 void main() {
   vec4 color = v_color;
-  if (u_flags.w > 1.5) {
+  if (u_flags.w > 2.5)
+    color.a *= clamp(1.0 - abs(v_line.x), 0.0, 1.0) * clamp(0.5 + v_line.y, 0.0, 1.0) *
+               clamp(0.5 + v_line.z - v_line.y, 0.0, 1.0);
+  if (u_flags.w > 1.5 && u_flags.w < 2.5) {
     vec2 fromCentre = 2.0 * (gl_PointCoord - vec2(0.5));
     float u2 = dot(fromCentre, fromCentre);
     if (u2 > 1.0) discard;
@@ -174,7 +189,7 @@ struct State {
     int matrixMode = 0;
     unsigned matrixVersion[2] = {1, 1};
     bool lighting = false, light0 = false, normalize = false, texture2D = false,
-         pointSmooth = false;
+         pointSmooth = false, lineSmooth = false;
     std::array<GLfloat, 4> color = {1, 1, 1, 1};
     GLfloat pointSize = 1;
     std::array<GLfloat, 4> modelAmbient = {0.2f, 0.2f, 0.2f, 1};
@@ -352,7 +367,8 @@ void setCapability(GLenum cap, bool on) {
     case GL_POINT_SMOOTH:
         state.pointSmooth = on;
         return;
-    case GL_LINE_SMOOTH: // WebGL draws lines as they come; the page always did
+    case GL_LINE_SMOOTH:
+        state.lineSmooth = on;
         return;
     case GL_DEPTH_TEST:
         sendCap(cap, on, sent.depthTest);
@@ -424,10 +440,13 @@ void sendUniforms(GLenum mode) {
     }
     // The point size matters to points alone: other draws keep the one sent.
     const bool points = mode == GL_POINTS;
+    const bool smoothLines = mode == GL_LINES && state.lineSmooth;
     const std::array<GLfloat, 4> flags = {
         state.lighting ? 1.0f : 0.0f, points ? state.pointSize : sent.flags[1],
         state.texture2D && state.arrays[TEX_COORD].enabled ? 1.0f : 0.0f,
-        points ? (state.pointSmooth ? 2.0f : 1.0f) : 0.0f};
+        points        ? (state.pointSmooth ? 2.0f : 1.0f)
+        : smoothLines ? 3.0f
+                      : 0.0f};
     if (flags != sent.flags) {
         sent.flags = flags;
         glUniform4fv(sent.flagsAt, 1, flags.data());
@@ -481,6 +500,106 @@ bool sendVertices(GLint first, GLsizei count) {
     ensureVertexBytes(GLsizeiptr(end));
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(end), base + std::uintptr_t(first) * stride);
     return true;
+}
+
+// A record of a smooth line's quad (drawLinesSmooth).
+struct LineCorner {
+    GLfloat position[3];           // normalised device coordinates
+    GLfloat across, along, length; // pixels
+    GLubyte color[4];
+};
+
+// The colour of vertex i of the client arrays, as bytes.
+void colourOf(GLint i, GLubyte out[4]) {
+    const ClientArray& c = state.arrays[COLOR];
+    if (c.enabled && c.pointer != nullptr && c.type == GL_UNSIGNED_BYTE) {
+        const GLsizei stride = c.stride ? c.stride : c.size * 1;
+        std::memcpy(out, c.pointer + std::uintptr_t(i) * stride, 4);
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const double v = state.color[k] < 0 ? 0 : state.color[k] > 1 ? 1 : state.color[k];
+        out[k] = GLubyte(std::lround(v * 255));
+    }
+}
+
+// GL's smooth lines of width 1 as Mesa's llvmpipe draws them: each pixel
+// covered by 1 - its distance from the line (in pixels, across), and faded
+// over half a pixel before and after each end (measured against offscreen
+// GL). Drawn as a quad a segment, two pixels wide and a pixel longer, built
+// here in window coordinates from the ends through the matrices and the
+// viewport; the fragment shader takes the alpha from the place across and
+// along the line it is handed.
+void drawLinesSmooth(GLint first, GLsizei count) {
+    const ClientArray& p = state.arrays[POSITION];
+    if (!p.enabled || p.pointer == nullptr || p.type != GL_FLOAT || sent.viewport[2] <= 0)
+        return;
+    const GLsizei stride = p.stride ? p.stride : p.size * 4;
+    const Matrix mvp = multiply(state.stacks[1].back(), state.stacks[0].back());
+    const double vx = sent.viewport[0], vy = sent.viewport[1], vw = sent.viewport[2],
+                 vh = sent.viewport[3];
+    struct End {
+        double x, y, z; // window x, y; normalised depth
+        bool ok;
+    };
+    auto endOf = [&](GLint i) {
+        GLfloat v[4] = {0, 0, 0, 1};
+        std::memcpy(v, p.pointer + std::uintptr_t(i) * stride, size_t(p.size) * 4);
+        double clip[4] = {};
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k)
+                clip[r] += double(mvp[k * 4 + r]) * v[k];
+        End e{};
+        e.ok = clip[3] > 0;
+        if (e.ok) {
+            e.x = vx + (clip[0] / clip[3] + 1) / 2 * vw;
+            e.y = vy + (clip[1] / clip[3] + 1) / 2 * vh;
+            e.z = clip[2] / clip[3];
+        }
+        return e;
+    };
+    std::vector<LineCorner> corners;
+    for (GLint i = first; i + 1 < first + count; i += 2) {
+        const End a = endOf(i), b = endOf(i + 1);
+        const double dx = b.x - a.x, dy = b.y - a.y, length = std::sqrt(dx * dx + dy * dy);
+        if (!a.ok || !b.ok || length == 0)
+            continue;
+        const double ux = dx / length, uy = dy / length;
+        LineCorner c[4];
+        const double acrossSign[4] = {-1, 1, 1, -1}, alongAt[4] = {-0.5, -0.5, 0.5, 0.5};
+        for (int k = 0; k < 4; ++k) {
+            const bool atEnd = k >= 2;
+            const End& e = atEnd ? b : a;
+            const double wx = e.x + alongAt[k] * ux - acrossSign[k] * uy;
+            const double wy = e.y + alongAt[k] * uy + acrossSign[k] * ux;
+            c[k].position[0] = GLfloat((wx - vx) / vw * 2 - 1);
+            c[k].position[1] = GLfloat((wy - vy) / vh * 2 - 1);
+            c[k].position[2] = GLfloat(e.z);
+            c[k].across = GLfloat(acrossSign[k]);
+            c[k].along = GLfloat(atEnd ? length + 0.5 : -0.5);
+            c[k].length = GLfloat(length);
+            colourOf(atEnd ? i + 1 : i, c[k].color);
+        }
+        // Counter-clockwise, as culling keeps them.
+        for (int k : {0, 2, 1, 0, 3, 2})
+            corners.push_back(c[k]);
+    }
+    if (corners.empty())
+        return;
+    // The quads through the arrays, which are the program's again after.
+    ClientArray kept[ATTRIBUTES];
+    std::memcpy(kept, state.arrays, sizeof kept);
+    const unsigned char* base = reinterpret_cast<const unsigned char*>(corners.data());
+    const GLsizei size = sizeof(LineCorner);
+    state.arrays[POSITION] = {true, 3, GL_FLOAT, size, base + offsetof(LineCorner, position)};
+    state.arrays[NORMAL] = {true, 3, GL_FLOAT, size, base + offsetof(LineCorner, across)};
+    state.arrays[TEX_COORD] = {};
+    state.arrays[COLOR] = {true, 4, GL_UNSIGNED_BYTE, size, base + offsetof(LineCorner, color)};
+    if (sendVertices(0, GLsizei(corners.size()))) {
+        sendUniforms(GL_LINES);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners.size()));
+    }
+    std::memcpy(state.arrays, kept, sizeof kept);
 }
 
 } // namespace
@@ -693,6 +812,10 @@ void webFfDrawArrays(GLenum mode, GLint first, GLsizei count) {
         return;
     if (!sent.ready)
         setUp();
+    if (mode == GL_LINES && state.lineSmooth) {
+        drawLinesSmooth(first, count);
+        return;
+    }
     if (mode == GL_QUADS)
         count -= count % 4;
     if (count == 0 || !sendVertices(first, count))
