@@ -84,6 +84,7 @@ int64_t frameNumber(const char* text) {
     return v > INT32_MAX ? -1 : v;
 }
 
+#ifdef STRANDIX_REPLAY_PICTURES
 // The floor image beside the tool, where the build puts both.
 std::string floorImageBesideTool() {
     char self[4096];
@@ -93,6 +94,7 @@ std::string floorImageBesideTool() {
     dir = slash == std::string::npos ? "." : dir.substr(0, slash);
     return dir + "/tex_tile.png";
 }
+#endif
 
 std::string hex(uint64_t h) {
     char text[24];
@@ -175,12 +177,17 @@ int main(int argc, char** argv) {
             std::fputs(formatStateText().c_str(), stdout);
             return SAME;
         }
+#ifdef STRANDIX_REPLAY_PICTURES
         std::string why;
         if (!writeFramePicture(picture, floorImageBesideTool(), why)) {
             std::fprintf(stderr, "strandix-replay: --picture: %s\n", why.c_str());
             return UNREADABLE;
         }
         return SAME;
+#else
+        std::fprintf(stderr, "strandix-replay: --picture: this build has no GL to draw with\n");
+        return UNREADABLE;
+#endif
     }
     while (!replayDone(replay)) {
         const HashCheck check = replayFrame(replay);

@@ -14,12 +14,13 @@
 //
 // The aim is no pixel inside more than INSIDE_LEVELS from the desktop's and
 // at most 0.1 % of all pixels further than that. What is left, and allowed
-// here so that it cannot grow: inside, the faint fringe of the desktop's
-// smooth end lines where they cross the tube (3 to 7 levels) and a pixel or
-// two where two shadow strips overlap and the page's depth test lets the
-// second through (about 54 levels), together at most MAX_INSIDE_FAR pixels;
-// and in Chromium, the tiles' lines along the floor's far and near borders
-// sampled a row apart, 0.13 to 0.16 % of all pixels.
+// here so that it cannot grow: inside, the tube's last segments where the
+// rope bends hard (3 to 7 levels: desktop GL splits a quad strip's quads
+// along another diagonal than the page's triangle strip) and a pixel where
+// two shadow strips overlap and the page's depth test lets the second
+// through (about 54 levels), together at most MAX_INSIDE_FAR pixels; and in
+// Chromium, the tiles' lines along the floor's far and near borders sampled a
+// row apart, 0.13 to 0.15 % of all pixels.
 // node desktop_pictures.mjs BUILD_WEB STRANDIX_REPLAY GOLDEN_RECORDINGS OUT_DIR
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
