@@ -382,7 +382,12 @@ TEST_F(PageGl, PushingAndPoppingTheProjectionKeepsTheModelview) {
     drawThroughBothStacks();
     webFlushing_glutSwapBuffers();
     referenceDrawThroughBothStacks();
-    expectSameVertices(takeFakeDraws(), takeReferenceVertices(), "both stacks");
+    const std::vector<ReferenceVertex> reference = takeReferenceVertices();
+    // Both points in view, so that their places and colours are compared.
+    ASSERT_EQ(reference.size(), 2u);
+    for (const ReferenceVertex& r : reference)
+        ASSERT_FALSE(outside(r.clip));
+    expectSameVertices(takeFakeDraws(), reference, "both stacks");
 }
 
 } // namespace

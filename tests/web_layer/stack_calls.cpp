@@ -20,7 +20,7 @@ void drawThroughBothStacks() {
     glEnable(GL_LIGHTING);
     glBegin(GL_POINTS);
     glNormal3f(0.3f, 0.4f, 0.5f);
-    glVertex3f(1.5f, -2.0f, -3.0f);
+    glVertex3f(0.5f, -0.25f, -50.0f);
     glEnd();
     glDisable(GL_LIGHTING);
 }
