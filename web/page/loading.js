@@ -155,9 +155,9 @@ async function start() {
       `in its plain colour. ${e.advice}`);
     return e.bytes ?? new Uint8Array(0);
   });
-  let code, wasm, data;
+  let code, wasm, floorImage;
   try {
-    [code, wasm, data] = await Promise.all([download('strandix.js', count), download('strandix.wasm', count), floor]);
+    [code, wasm, floorImage] = await Promise.all([download('strandix.js', count), download('strandix.wasm', count), floor]);
   } catch (e) {
     if (!(e instanceof FileProblem)) console.error(e);
     return strandixFail(e.message);
@@ -175,7 +175,7 @@ async function start() {
       });
     return {};
   };
-  Module.floorImage = data;
+  Module.floorImage = floorImage;
   const script = document.createElement('script');
   script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
   document.body.append(script);

@@ -25,7 +25,6 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.json': 'application/json',
   '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
   '.png': 'image/png',
 };
 
