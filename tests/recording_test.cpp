@@ -315,8 +315,11 @@ TEST(Recording, LinksEndingInEveryCharacterReadBack) {
         for (const auto& c : cases) {
             Recording out;
             int32_t moment = 7;
-            EXPECT_EQ(readRecordingLink(c.link, out, &moment).what, "")
+            const std::string problem = readRecordingLink(c.link, out, &moment).what;
+            EXPECT_EQ(problem, "")
                 << "ending in '" << last << "': ..." << c.link.substr(c.link.size() - 8);
+            if (!problem.empty())
+                continue;
             EXPECT_EQ(moment, c.moment) << c.link.substr(c.link.size() - 8);
             expectSame(out, r);
         }
