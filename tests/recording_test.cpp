@@ -14,6 +14,7 @@
 #include "replay/recording_binary.h"
 #include "replay/recording_link.h"
 #include "replay/recording_text.h"
+#include "tests/support/source_path.h"
 
 static_assert(BUTTON_LEFT == GLUT_LEFT_BUTTON && BUTTON_MIDDLE == GLUT_MIDDLE_BUTTON &&
                   BUTTON_RIGHT == GLUT_RIGHT_BUTTON,

@@ -15,6 +15,7 @@
 #include "replay/rope_digest.h"
 #include "sessions.h"
 #include "simd_levels.h"
+#include "source_path.h"
 
 namespace {
 
