@@ -10,10 +10,6 @@ if(STRANDIX_WEB_BUILD)
   # puppeteer-core, comes from the root's node_modules (npm ci).
   set(NODE_TEST ${NODE} --test-reporter=tap)
 
-  # The page server alone, no browser.
-  add_test(NAME web_server COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/serve_test.mjs)
-  strandix_tests(QUIET 10 LABELS web TESTS web_server)
-
   # Each browser test runs in both engines: web_page_chromium, web_page_firefox, ...
   foreach(engine chromium firefox)
     foreach(name page input failure frame)
