@@ -1,6 +1,6 @@
 # The browser layer's own logic, natively and without a browser: the
 # batching against the GL recorder, with the desktop calls renamed as in the
-# browser build; the page's touch mapping under node's test runner.
+# browser build; the page's touch and mouse mappings under node's test runner.
 add_library(web_desktop_calls STATIC web_layer/desktop_calls.cpp)
 target_compile_options(web_desktop_calls PRIVATE
   "SHELL:-include ${PROJECT_SOURCE_DIR}/web/glue/desktop_renames.h")
@@ -18,16 +18,18 @@ target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder s
 strandix_gtests(web_batching_tests QUIET 2 QUICK)
 
 # node comes with the browser build's packages (scripts/lib/deps.sh), and
-# scripts/test --quick installs it. Without it the test is still there, and
-# reports itself skipped, saying why.
+# scripts/test --quick installs it. Without it the tests are still there, and
+# report themselves skipped, saying why. The page's touch and mouse mappings
+# (which events reach the program, as what).
 find_program(NODE node)
-if(NODE)
-  add_test(NAME web_touch_gestures
-    COMMAND ${NODE} --test --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/web_layer/touch_gestures_test.mjs)
-else()
-  add_test(NAME web_touch_gestures
-    COMMAND ${CMAKE_COMMAND} -E echo "skipped: node not found (the nodejs package): the page's touch mapping is not tested")
-  set_tests_properties(web_touch_gestures PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
-endif()
-strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures)
-
+foreach(name touch_gestures mouse_gestures)
+  if(NODE)
+    add_test(NAME web_${name}
+      COMMAND ${NODE} --test --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/web_layer/${name}_test.mjs)
+  else()
+    add_test(NAME web_${name}
+      COMMAND ${CMAKE_COMMAND} -E echo "skipped: node not found (the nodejs package): web/page/${name}.js is not tested")
+    set_tests_properties(web_${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+  endif()
+  strandix_tests(QUIET 2 QUICK TESTS web_${name})
+endforeach()
