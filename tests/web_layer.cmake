@@ -1,6 +1,6 @@
 # The browser layer's own logic, natively and without a browser: the
 # batching against the GL recorder, with the desktop calls renamed as in the
-# browser build; the page's touch mapping under node's test runner.
+# browser build; the page's touch and mouse mappings under node's test runner.
 add_library(web_desktop_calls STATIC web_layer/desktop_calls.cpp)
 target_compile_options(web_desktop_calls PRIVATE
   "SHELL:-include ${PROJECT_SOURCE_DIR}/web/glue/desktop_renames.h")
@@ -18,7 +18,8 @@ target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder s
 strandix_gtests(web_batching_tests QUIET 2 QUICK)
 
 # Scripts of the page's that run under node's test runner, no browser and no
-# browser build: the touch mapping, and the page server (on a folder the test
+# browser build: the touch and mouse mappings (which events reach the
+# program, as what), and the page server (on a folder the test
 # makes). node comes with the browser build's packages (scripts/lib/deps.sh),
 # and scripts/test --quick installs it. Without it each test is still there,
 # and reports itself skipped, saying why.
@@ -34,5 +35,6 @@ function(strandix_node_test name script what)
   endif()
 endfunction()
 strandix_node_test(web_touch_gestures web_layer/touch_gestures_test.mjs "the page's touch mapping")
+strandix_node_test(web_mouse_gestures web_layer/mouse_gestures_test.mjs "the page's mouse mapping")
 strandix_node_test(web_server web/serve_test.mjs "the page server")
-strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures web_server)
+strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures web_mouse_gestures web_server)

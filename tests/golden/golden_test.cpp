@@ -53,7 +53,7 @@ void expectKeptReplay(const std::string& session, const SubstepPasses* passes,
     while (!replayDone(replay)) {
         replayFrame(replay, passes);
         if (next < kept.size() && kept[next].frame == replay.frame) {
-            const StateCheck got{session, replay.frame, stateHash(scene, camera)};
+            const StateCheck got{session, replay.frame, stateHash()};
             ASSERT_EQ(formatStateCheck(got), formatStateCheck(kept[next]))
                 << how << ": the rope departs from the kept run by frame " << kept[next].frame
                 << " (scripts/golden-update regenerates the values after an intended change)";

@@ -101,9 +101,9 @@ test('the frame', async (t) => {
 // loads, as a version without it would.
 const MISSING = [
   {
-    name: 'Browser.mouseX',
-    remove: `Object.defineProperty(window, 'Browser', { configurable: true,
-      get() { return this.strandixHeld; }, set(v) { delete v.mouseX; this.strandixHeld = v; } });`,
+    name: 'GLUT.onMouseButtonUp',
+    remove: `Object.defineProperty(window, 'GLUT', { configurable: true,
+      get() { return this.strandixHeld; }, set(v) { delete v.onMouseButtonUp; this.strandixHeld = v; } });`,
   },
 ];
 
