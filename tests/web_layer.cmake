@@ -31,3 +31,14 @@ else()
 endif()
 strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures)
 
+
+# The offline worker as the page's build writes it (web/tools/offline_worker.mjs).
+if(NODE)
+  add_test(NAME web_offline_worker
+    COMMAND ${NODE} --test --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/web_layer/offline_worker_test.mjs)
+else()
+  add_test(NAME web_offline_worker
+    COMMAND ${CMAKE_COMMAND} -E echo "skipped: node not found (the nodejs package): the offline worker's build is not tested")
+  set_tests_properties(web_offline_worker PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+endif()
+strandix_tests(QUIET 2 QUICK TESTS web_offline_worker)
