@@ -22,9 +22,7 @@ struct Colour {
 
 // The rope's colour: the desktop's material (render/material.cpp) as lit.
 const Colour ROPE = {0.90, 0.80, 0.60};
-const Colour ROPE_SHADE = {0.62, 0.52, 0.36};
 const Colour PIN = {0.85, 0.12, 0.10};
-const Colour PIN_LIGHT = {1.00, 0.55, 0.50};
 
 // The picture in units of the icon's size, centred on (0.5, 0.5): two pins
 // and the catenary between them. Every point of it is within the maskable
@@ -69,10 +67,6 @@ double segmentDistance(double px, double py, double ax, double ay, double bx, do
     return std::sqrt(ex * ex + ey * ey);
 }
 
-Colour mix(Colour a, Colour b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
-
 // The picture's colour at (x, y) in picture units (y down, centre at 0,
 // 0.5 from the top), and whether anything of it is there.
 bool picture(const std::vector<double>& rope, double x, double y, Colour& out) {
@@ -80,10 +74,7 @@ bool picture(const std::vector<double>& rope, double x, double y, Colour& out) {
         const double dx = x - side * PIN_X, dy = y - PIN_Y;
         const double d = std::sqrt(dx * dx + dy * dy);
         if (d <= PIN_RADIUS) {
-            // A light spot up and to the left: a round pin.
-            const double lx = dx + 0.35 * PIN_RADIUS, ly = dy + 0.35 * PIN_RADIUS;
-            const double spot = std::sqrt(lx * lx + ly * ly) / PIN_RADIUS;
-            out = mix(PIN_LIGHT, PIN, std::min(1.0, spot * 1.6));
+            out = PIN;
             return true;
         }
     }
@@ -95,7 +86,7 @@ bool picture(const std::vector<double>& rope, double x, double y, Colour& out) {
     for (int i = first; i < last; ++i)
         nearest = std::min(nearest, segmentDistance(x, y, rope[2 * i], rope[2 * i + 1], rope[2 * i + 2], rope[2 * i + 3]));
     if (nearest <= ROPE_HALF_WIDTH) {
-        out = mix(ROPE, ROPE_SHADE, nearest / ROPE_HALF_WIDTH);
+        out = ROPE;
         return true;
     }
     return false;
