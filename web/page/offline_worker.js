@@ -23,16 +23,30 @@ const DIGEST_HEADER = 'X-Strandix-SHA256';
 
 const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
 
-// Every file, fetched anew and checked against the build's digest: a server
-// that has meanwhile changed to another build fails the install, which the
-// browser tries again at the next visit. Files already kept (an install
-// tried before) are not fetched again.
+// A file as the browser has it or the server sends it: the page's program
+// files, asked for by their digest, from the browser's cache without a
+// request (they are kept unasked); the others revalidated (a 304 when the
+// page has just loaded them).
+async function fetchFile(url, sha256) {
+  try {
+    const kept = await fetch(`${url}?v=${sha256}`, { cache: 'only-if-cached', mode: 'same-origin' });
+    if (kept.ok) return kept;
+  } catch {
+    // Not in the browser's cache.
+  }
+  return fetch(url, { cache: 'no-cache' });
+}
+
+// Every file, checked against the build's digest: a server that has
+// meanwhile changed to another build fails the install, which the browser
+// tries again at the next visit. Files already kept (an install tried
+// before) are not fetched again.
 async function keepFiles() {
   const cache = await caches.open(CACHE);
   await Promise.all(Object.entries(FILES).map(async ([name, sha256]) => {
     const url = new URL(name, BASE).href;
     if (await cache.match(url)) return;
-    const response = await fetch(`${url}?v=${sha256}`, { cache: 'no-cache' });
+    const response = await fetchFile(url, sha256);
     if (!response.ok) throw new Error(`${name}: the server answered ${response.status}`);
     const bytes = await response.arrayBuffer();
     if (hex(await crypto.subtle.digest('SHA-256', bytes)) !== sha256) {
