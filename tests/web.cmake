@@ -54,7 +54,7 @@ if(STRANDIX_WEB_BUILD)
     add_test(NAME web_offline_${engine}
       COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/offline_test.mjs ${STRANDIX_WEB_BUILD}
         ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
-    strandix_tests(QUIET 60 TESTS web_offline_${engine})
+    strandix_tests(QUIET 100 TESTS web_offline_${engine})
 
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
     list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")

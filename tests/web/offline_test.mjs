@@ -77,9 +77,9 @@ const CACHES = `(async () => {
 const SETTLED = `navigator.serviceWorker.getRegistration().then((r) =>
   Boolean(r && r.active && r.active.state === 'activated' && !r.installing && !r.waiting))`;
 
-// The server of `dir` at `port` (0: any); resolves with {url, stop}.
-async function serveAt(dir, port = 0) {
-  const { server, url } = await serve(dir, port);
+// The server of `dir`; resolves with {url, stop}.
+async function serveAt(dir) {
+  const { server, url } = await serve(dir);
   return {
     url,
     stop: () => {
@@ -150,8 +150,7 @@ test(`a page loaded once opens offline (${ENGINE})`, { timeout: 20 * CALL_SECOND
 
 test(`a new build takes over whole (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 1000 }, async (t) => {
   const { dir, list } = copyOfBuild();
-  let server = await serveAt(dir);
-  const port = Number(new URL(server.url).port);
+  const server = await serveAt(dir);
   const { browser, close } = await launch();
   t.after(async () => {
     await close();
@@ -161,16 +160,18 @@ test(`a new build takes over whole (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 
   const page = await openTab(browser, server.url);
   await until('the worker active', () => page.eval(SETTLED));
 
-  // The server restarted on the same address with another build.
-  await server.stop();
+  // Another build in the folder served (the server serves what the build
+  // lists now).
   const second = rebuild(dir, 'second');
   assert.notEqual(cacheName(second), cacheName(list));
-  server = await serveAt(dir, port);
 
   // The next load is the kept build's; the new one installs meanwhile, takes
   // over, and the visitor, with no session of their own, is offered it.
   await page.goto(server.url);
   assert.equal(await page.eval('typeof buildMark'), 'undefined');
+  // Headless Chromium driven by puppeteer starts the new worker about a
+  // minute after the page asks for it (registration.update() takes that
+  // long to settle; a second call, at once): a long bound.
   await page.waitFor(`document.getElementById('offline-reload')`, { frames: 10 * WAIT_FRAMES });
   assert.match(await page.eval('document.getElementById("notice").textContent'), /^A new version of Strandix is ready/);
   await until('the new build active', () => page.eval(SETTLED));

@@ -33,15 +33,20 @@ const offline = (() => {
     // worker taking over from it is a newer build. (The first visit's page
     // came from the network and is of the build its worker installs.)
     if (container.controller) container.addEventListener('controllerchange', offerReload);
+    let registration;
     try {
-      await container.register('offline_worker.js');
+      registration = await container.register('offline_worker.js');
     } catch (e) {
       console.warn('This page will not open offline: its service worker did not register.', e);
       return;
     }
+    if (!container.controller) return;
     // Whatever this page replaced (a reload's page) is gone now: its cache
     // may go.
-    container.controller?.postMessage('prune');
+    container.controller.postMessage('prune');
+    // A newer build, looked for now: a browser may look only a minute later.
+    // Offline there is none to find.
+    registration.update().catch(() => {});
   }
 
   return { keep };
