@@ -27,10 +27,10 @@ const Colour PIN = {0.85, 0.12, 0.10};
 // The picture in units of the icon's size, centred on (0.5, 0.5): two pins
 // and the catenary between them. Every point of it is within the maskable
 // safe circle (radius 0.4) when drawn at scale 1 (checked in main).
-const double PIN_X = 0.30;  // from the centre
+const double PIN_X = 0.30; // from the centre
 const double PIN_Y = 0.36;
 const double PIN_RADIUS = 0.055;
-const double SAG = 0.32;  // the lowest point below the pins
+const double SAG = 0.32; // the lowest point below the pins
 const double ROPE_HALF_WIDTH = 0.028;
 const int ROPE_SEGMENTS = 256;
 
@@ -80,11 +80,14 @@ bool picture(const std::vector<double>& rope, double x, double y, Colour& out) {
     }
     // Only the segments across x can be within the rope's width of it.
     const double step = 2.0 * PIN_X / ROPE_SEGMENTS;
-    const int first = std::max(0, static_cast<int>(std::floor((x - ROPE_HALF_WIDTH + PIN_X) / step)) - 1);
-    const int last = std::min(ROPE_SEGMENTS, static_cast<int>(std::ceil((x + ROPE_HALF_WIDTH + PIN_X) / step)) + 1);
+    const int first =
+        std::max(0, static_cast<int>(std::floor((x - ROPE_HALF_WIDTH + PIN_X) / step)) - 1);
+    const int last = std::min(
+        ROPE_SEGMENTS, static_cast<int>(std::ceil((x + ROPE_HALF_WIDTH + PIN_X) / step)) + 1);
     double nearest = 1e9;
     for (int i = first; i < last; ++i)
-        nearest = std::min(nearest, segmentDistance(x, y, rope[2 * i], rope[2 * i + 1], rope[2 * i + 2], rope[2 * i + 3]));
+        nearest = std::min(nearest, segmentDistance(x, y, rope[2 * i], rope[2 * i + 1],
+                                                    rope[2 * i + 2], rope[2 * i + 3]));
     if (nearest <= ROPE_HALF_WIDTH) {
         out = ROPE;
         return true;
@@ -110,7 +113,8 @@ std::vector<unsigned char> draw(int size, bool maskable, Colour background) {
                 for (int sx = 0; sx < SAMPLES; ++sx) {
                     const double u = (px + (sx + 0.5) / SAMPLES) / size;
                     const double v = (py + (sy + 0.5) / SAMPLES) / size;
-                    if (!maskable && !insideRoundedSquare(u, v)) continue;
+                    if (!maskable && !insideRoundedSquare(u, v))
+                        continue;
                     Colour c = background;
                     picture(rope, (u - 0.5) / scale, (v - 0.5) / scale + 0.5, c);
                     r += c.r, g += c.g, b += c.b, alpha += 1;
@@ -129,7 +133,8 @@ std::vector<unsigned char> draw(int size, bool maskable, Colour background) {
     return rgba;
 }
 
-bool writePng(const std::string& path, int size, const std::vector<unsigned char>& rgba, bool opaque) {
+bool writePng(const std::string& path, int size, const std::vector<unsigned char>& rgba,
+              bool opaque) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
         std::perror(path.c_str());
@@ -175,7 +180,7 @@ double pictureReach() {
     return reach;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 || std::string(argv[2]).size() != 6) {
@@ -190,7 +195,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const long hex = std::strtol(argv[2], nullptr, 16);
-    const Colour background = {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0};
+    const Colour background = {((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0,
+                               (hex & 0xff) / 255.0};
     const std::string dir = argv[1];
     struct Icon {
         const char* name;
@@ -203,7 +209,8 @@ int main(int argc, char** argv) {
                           {"icon-maskable-512.png", 512, true},
                           {"favicon.png", 32, false}};
     for (const Icon& icon : icons) {
-        if (!writePng(dir + "/" + icon.name, icon.size, draw(icon.size, icon.maskable, background), icon.maskable))
+        if (!writePng(dir + "/" + icon.name, icon.size, draw(icon.size, icon.maskable, background),
+                      icon.maskable))
             return 1;
     }
     return 0;
