@@ -37,4 +37,6 @@ endfunction()
 strandix_node_test(web_touch_gestures web_layer/touch_gestures_test.mjs "the page's touch mapping")
 strandix_node_test(web_mouse_gestures web_layer/mouse_gestures_test.mjs "the page's mouse mapping")
 strandix_node_test(web_server web/serve_test.mjs "the page server")
-strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures web_mouse_gestures web_server)
+# The offline worker as the page's build writes it (web/tools/offline_worker.mjs).
+strandix_node_test(web_offline_worker web_layer/offline_worker_test.mjs "the offline worker's build")
+strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures web_mouse_gestures web_server web_offline_worker)

@@ -162,6 +162,7 @@ async function start() {
     if (!(e instanceof FileProblem)) console.error(e);
     return strandixFail(e.message);
   }
+  offline.keep();
   say('Starting…');
   // Compiled here, so that a module the browser refuses is named like any
   // damaged file and nothing is left uncaught.
