@@ -64,7 +64,7 @@ int displayPasses = 0, simulationFrames = 0;
 uint64_t hashBeforeInput() {
     if (s.hashFrame != frameCount) {
         s.hashFrame = frameCount;
-        s.hashAfterFrame = stateHash(scene, camera);
+        s.hashAfterFrame = stateHash();
     }
     return s.hashAfterFrame;
 }
