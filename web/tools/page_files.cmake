@@ -7,6 +7,8 @@
 # cmake -DSOURCE_DIR=web -DOUTPUT_DIR=build-web "-DLINKED=a.js|b.css" -DNODE=node -P page_files.cmake
 # LINKED: the page's own files besides index.html (paths under web/), copied
 # as they are beside it; the scripts among them must pass node --check.
+# WRITTEN: scripts the build wrote into the build folder from the C++
+# (session_interface.js), loaded after files.js and before the page's own.
 
 # {"bytes": N, "sha256": "..."} of a file in the build folder.
 function(describe name out)
@@ -52,6 +54,10 @@ math(EXPR down "${WINDOW_HEIGHT} / ${a}")
 set(WINDOW_SHAPE "${across} / ${down}")
 set(PAGE_STYLES "")
 set(PAGE_SCRIPTS "<script src=\"files.js\"></script>")
+string(REPLACE "|" ";" written "${WRITTEN}")
+foreach(name ${written})
+  string(APPEND PAGE_SCRIPTS "\n<script src=\"${name}\"></script>")
+endforeach()
 foreach(path ${linked})
   get_filename_component(name ${path} NAME)
   if(path MATCHES "\\.css$")
@@ -89,7 +95,7 @@ foreach(path ${linked})
     configure_file(${SOURCE_DIR}/${path} ${OUTPUT_DIR}/${name} COPYONLY)
   endif()
 endforeach()
-foreach(path index.html ${linked} files.js)
+foreach(path index.html ${linked} files.js ${written})
   get_filename_component(name ${path} NAME)
   describe(${name} entry)
   list(APPEND entries "${entry}")
