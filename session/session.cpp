@@ -102,10 +102,10 @@ bool isRunning(SessionState state) {
 
 // Moves along SESSION_TRANSITIONS; false when the table has no row for the
 // event in this state (and where the frame is), which leaves it as it is.
-bool fire(SessionChange event) {
+bool fire(SessionChange change) {
     const bool atEnd = frameCount >= s.track.frames;
     for (const SessionTransition& t : SESSION_TRANSITIONS)
-        if (t.from == s.state && t.event == event &&
+        if (t.from == s.state && t.change == change &&
             (t.where == AtEnd::Either || (t.where == AtEnd::Yes) == atEnd)) {
             s.state = t.to;
             return true;
@@ -278,9 +278,9 @@ void webSessionInput(EventKind kind, int button, int x, int y) {
         // The track's pointer stays until the visitor takes over.
         if (kind != EventKind::Press)
             return;
-        s.unshared = true;
         fire(SessionChange::Press);
         takeOver();
+        s.unshared = true;
         // The pointer first: the press picks what the next display pass
         // finds under it.
         input({frameCount, EventKind::Passive, 0, e.x, e.y}, frameCount);

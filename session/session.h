@@ -76,7 +76,7 @@ enum class SessionChange : int {
 enum class AtEnd : int { Either, No, Yes };
 struct SessionTransition {
     SessionState from;
-    SessionChange event;
+    SessionChange change;
     AtEnd where; // the frame reached after the change, at the track's end or not
     SessionState to;
 };
