@@ -130,8 +130,12 @@ test('session controls and links', async (t) => {
       await page.waitFor(`document.getElementById('session-overlay').textContent.includes('frame        60')`);
       const overlay = await page.eval(`document.getElementById('session-overlay').textContent`);
       assert.match(overlay, new RegExp(`hash +${still.hashes[0].hash}`));
-      assert.match(overlay, /fps +[\d.]+\nsimulation +[\d.–]+( ms)?\ndisplay pass/);
-      await page.tab.keyboard.press(' ');
+      // Paused: no rate of 0, the word.
+      assert.match(overlay, /fps +paused\nsimulation +[\d.–]+( ms)?\ndisplay pass/);
+      // Focus went back to the forward button after the restart's question,
+      // where Space is the button's own: K runs.
+      await page.tab.keyboard.press('k');
+      await page.waitFor(`/fps +[\\d.]+\\n/.test(document.getElementById('session-overlay').textContent)`);
       await page.waitFor(`/draw calls +[1-9]/.test(document.getElementById('session-overlay').textContent)`);
       assert.deepEqual(page.errors(), []);
     } finally {

@@ -154,7 +154,8 @@ const sessionSharing = (() => {
       document.getElementById(id)?.setAttribute('inert', '');
     }
     view.append(dialog);
-    buttons[0].focus();
+    // The harmless choice first under the keyboard: Enter keeps the session.
+    (keep ? buttons[buttons.length - 1] : buttons[0]).focus();
   }
 
   // A declined link leaves the address bar: a reload then keeps the
