@@ -329,7 +329,7 @@ TEST_F(Session, TakingOverKeepsTheRecordingUpToThere) {
             settle();
         } else {
             sessionOpen(r, -1, false);
-            while (frameCount < at)
+            for (int k = 0; k < 2 * at && frameCount < at; ++k)
                 animationFrame();
         }
         ASSERT_EQ(frameCount, at);
@@ -369,7 +369,7 @@ TEST_F(Session, RewoundOwnSessionPlaysAgainUntilTouched) {
     sessionSeek(200);
     settle();
     EXPECT_TRUE(sessionFollowing());
-    while (frameCount < 1234)
+    for (int k = 0; k < 2 * 1234 && frameCount < 1234; ++k)
         animationFrame();
     EXPECT_FALSE(sessionFollowing());
     EXPECT_EQ(int(sessionOutcome()), int(SessionOutcome::Own));
@@ -475,10 +475,12 @@ void enter(const Recording& r, SessionState state, bool nearEnd) {
     sessionOpen(r, TAKEN, false);
     settle();
     webSessionInput(EventKind::Press, BUTTON_RIGHT, 420, 300);
-    while (frameCount < END) {
+    // Bounded: a press that leaves the session paused runs no frame.
+    for (int k = 0; k < 2 * OWN && frameCount < END; ++k) {
         webSessionInput(EventKind::Motion, 0, 420 + frameCount - TAKEN, 300);
         animationFrame();
     }
+    ASSERT_EQ(frameCount, END) << "a press did not run the session";
     webSessionInput(EventKind::Release, BUTTON_RIGHT, 470, 300);
     using S = SessionState;
     const bool following = state == S::FollowingRunning || state == S::FollowingPaused ||
@@ -663,7 +665,7 @@ TEST_F(Session, ATakeOverUndoneIsTheRecordingAsItWas) {
     EXPECT_FALSE(sessionUnshared());
     EXPECT_FALSE(sessionCanUndo());
     sessionSetPaused(false);
-    while (sessionFollowing())
+    for (int k = 0; k < 2 * r.frames && sessionFollowing(); ++k)
         animationFrame();
     EXPECT_EQ(int(sessionOutcome()), int(SessionOutcome::Same));
     const Recording again = sessionRecording();
