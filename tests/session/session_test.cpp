@@ -647,11 +647,14 @@ TEST_F(Session, ATakeOverUndoneIsTheRecordingAsItWas) {
     sessionOpen(r, 700, false);
     settle();
     EXPECT_FALSE(sessionUnshared());
-    webSessionInput(EventKind::Press, BUTTON_LEFT, 320, 200);
+    // An orbit: the visitor's frames differ from the recording's whatever
+    // the pointer is over.
+    webSessionInput(EventKind::Press, BUTTON_RIGHT, 320, 200);
     for (int k = 0; k < 100; ++k) {
-        webSessionInput(EventKind::Motion, 0, 320 + k, 200 + k);
+        webSessionInput(EventKind::Motion, 0, 320 + 2 * k, 200 + k);
         animationFrame();
     }
+    ASSERT_NE(hashNow(), core[800]);
     EXPECT_TRUE(sessionUnshared());
     ASSERT_TRUE(sessionCanUndo());
     ASSERT_EQ(sessionFrames(), 800);
@@ -672,6 +675,13 @@ TEST_F(Session, ATakeOverUndoneIsTheRecordingAsItWas) {
     EXPECT_EQ(again.frames, r.frames);
     EXPECT_EQ(again.hashes, r.hashes);
     ASSERT_EQ(again.events.size(), r.events.size());
+    // Seeks into what the visitor had played find the recording's states.
+    sessionSetPaused(true);
+    for (int32_t f : {750, 799, 720}) {
+        sessionSeek(f);
+        settle();
+        EXPECT_EQ(hashNow(), core[size_t(f)]) << "at " << f;
+    }
     // Shared after a take-over: nothing to undo, nothing unshared.
     sessionSetPaused(true);
     sessionSeek(900);
