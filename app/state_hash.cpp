@@ -43,21 +43,40 @@ uint64_t mixInt(uint64_t h, int64_t value) {
     return mixWord(h, static_cast<uint64_t>(value));
 }
 
+// Each kind of field the list holds.
+uint64_t mix(uint64_t h, const std::vector<Vec3>& values) {
+    return mixArray(h, values);
+}
+uint64_t mix(uint64_t h, const Vec3& v) {
+    return mixVec(h, v);
+}
+uint64_t mix(uint64_t h, double value) {
+    return mixDouble(h, value);
+}
+uint64_t mix(uint64_t h, int value) {
+    return mixInt(h, value);
+}
+uint64_t mix(uint64_t h, bool value) {
+    return mixInt(h, value ? 1 : 0);
+}
+
+template <class State> uint64_t hashOf(const State& state) {
+    uint64_t h = FNV_OFFSET;
+    visitProgramState(
+        [&](StateField field, const auto& value) {
+            if (field.hashed == Hashed::yes)
+                h = mix(h, value);
+        },
+        state);
+    return h;
+}
+
 } // namespace
 
-uint64_t stateHash(const RopeScene& scene, const OrbitCamera& camera) {
-    uint64_t h = FNV_OFFSET;
-    h = mixArray(h, scene.positions);
-    h = mixArray(h, scene.previousPositions);
-    h = mixArray(h, scene.velocities);
-    h = mixArray(h, scene.normals);
-    h = mixArray(h, scene.binormals);
-    h = mixVec(h, scene.dragTarget);
-    h = mixVec(h, scene.grabPoint);
-    h = mixInt(h, scene.pickedIndex);
-    h = mixInt(h, scene.dragging ? 1 : 0);
-    h = mixDouble(h, camera.theta);
-    h = mixDouble(h, camera.phi);
-    h = mixDouble(h, camera.radius);
-    return mixVec(h, camera.eye);
+uint64_t stateHash(const ProgramState& state) {
+    return hashOf(state);
+}
+
+uint64_t stateHash() {
+    return hashOf(liveProgramState());
 }

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     while (!replayDone(replay)) {
         replayFrame(replay);
         if (r.hashes.size() < kept.size() && kept[r.hashes.size()] == replay.frame)
-            r.hashes.push_back(stateHash(scene, camera));
+            r.hashes.push_back(stateHash());
     }
     const std::vector<uint8_t> bytes = encodeRecording(r);
     const std::string fragment = recordingLinkFragment(r);

@@ -68,7 +68,7 @@ HashCheck replayAfterFrame(Replay& replay) {
     // Kept every HASH_INTERVAL frames and after the last.
     if (replay.nextHash < r.hashes.size() &&
         (replay.frame % HASH_INTERVAL == 0 || replay.frame == r.frames)) {
-        check = {true, replay.frame, stateHash(scene, camera), r.hashes[replay.nextHash++]};
+        check = {true, replay.frame, stateHash(), r.hashes[replay.nextHash++]};
         if (!check.same() && replay.differsAt < 0) {
             replay.differsAt = check.frame;
             replay.hashThere = check.hash;

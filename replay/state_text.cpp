@@ -2,9 +2,10 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <type_traits>
 #include <vector>
 
-#include "app/globals.h"
+#include "app/program_state.h"
 #include "app/state_hash.h"
 
 namespace {
@@ -20,6 +21,20 @@ std::string vec(const Vec3& v) {
     return number(v.x) + " " + number(v.y) + " " + number(v.z);
 }
 
+// Each kind of field the list holds, as its values on a line.
+std::string values(const Vec3& v) {
+    return vec(v);
+}
+std::string values(double v) {
+    return number(v);
+}
+std::string values(int v) {
+    return std::to_string(v);
+}
+std::string values(bool v) {
+    return v ? "1" : "0";
+}
+
 void addArray(std::string& out, const char* name, const std::vector<Vec3>& values) {
     for (size_t i = 0; i < values.size(); ++i)
         out += std::string(name) + " " + std::to_string(i) + " " + vec(values[i]) + "\n";
@@ -29,23 +44,21 @@ void addArray(std::string& out, const char* name, const std::vector<Vec3>& value
 
 std::string formatStateText() {
     char hash[24];
-    std::snprintf(hash, sizeof hash, "0x%016" PRIx64, stateHash(scene, camera));
-    std::string out = "frame " + std::to_string(frameCount) + "\nhash " + hash + "\n";
-    out += "camera " + number(camera.theta) + " " + number(camera.phi) + " " +
-           number(camera.radius) + "\n";
-    out += "eye " + vec(camera.eye) + "\n";
-    out += "pick " + std::to_string(scene.pickedIndex) + " dragging " +
-           (scene.dragging ? "1" : "0") + "\n";
-    out += "grab " + vec(scene.grabPoint) + "\n";
-    out += "target " + vec(scene.dragTarget) + "\n";
-    out += "mouse " + std::to_string(mouseX) + " " + std::to_string(mouseY) + " orbit " +
-           std::to_string(orbiting) + " from " + std::to_string(lastDragX) + " " +
-           std::to_string(lastDragY) + "\n";
-    out += "pass-sign " + std::to_string(passSign) + "\n";
-    addArray(out, "position", scene.positions);
-    addArray(out, "previous", scene.previousPositions);
-    addArray(out, "velocity", scene.velocities);
-    addArray(out, "normal", scene.normals);
-    addArray(out, "binormal", scene.binormals);
+    std::snprintf(hash, sizeof hash, "0x%016" PRIx64, stateHash());
+    std::string out = std::string("hash ") + hash + "\n";
+    const LiveProgramState state = liveProgramState();
+    // The single values first, then the per-node arrays.
+    visitProgramState(
+        [&](StateField field, const auto& value) {
+            if constexpr (!std::is_same_v<std::decay_t<decltype(value)>, std::vector<Vec3>>)
+                out += std::string(field.text) + " " + values(value) + "\n";
+        },
+        state);
+    visitProgramState(
+        [&](StateField field, const auto& value) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::vector<Vec3>>)
+                addArray(out, field.text, value);
+        },
+        state);
     return out;
 }

@@ -123,7 +123,7 @@ void setOutcome(SessionOutcome outcome) {
 uint64_t hashBeforeInput() {
     if (s.hashFrame != frameCount) {
         s.hashFrame = frameCount;
-        s.hashAfterFrame = stateHash(scene, camera);
+        s.hashAfterFrame = stateHash();
     }
     return s.hashAfterFrame;
 }

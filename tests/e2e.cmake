@@ -27,8 +27,7 @@ endif()
 # browser tests read too.
 add_executable(e2e_probe e2e/probe.cpp)
 target_link_libraries(e2e_probe PRIVATE strandix_sim view_projection PNG::PNG)
-target_compile_definitions(e2e_probe PRIVATE
-  COLOUR_CLASSES_FILE="${CMAKE_CURRENT_SOURCE_DIR}/support/colour_classes.txt")
+strandix_source_files(e2e_probe COLOUR_CLASSES_FILE=tests/support/colour_classes.txt)
 
 # The numbers the docs quote from the program (the window, the orbit rate),
 # against the program's own, which the probe prints.

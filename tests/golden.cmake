@@ -7,9 +7,8 @@ target_link_libraries(golden_sessions PUBLIC strandix_replay rope_fixtures)
 
 add_executable(golden_tests golden/golden_test.cpp)
 target_link_libraries(golden_tests PRIVATE golden_sessions strandix_gtest_main)
-target_compile_definitions(golden_tests PRIVATE
-  GOLDEN_STATE_HASHES="${CMAKE_CURRENT_SOURCE_DIR}/golden/state_hashes.txt"
-  GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
+strandix_source_files(golden_tests GOLDEN_STATE_HASHES=tests/golden/state_hashes.txt
+  GOLDEN_RECORDINGS=tests/golden/recordings)
 # Under the sanitizers through the program's path only: at every vector
 # level the sessions take another 19 s of processor time there (quiet), for
 # intrinsics that the fast passes' own tests run at every level anyway.

@@ -14,6 +14,7 @@
 #include "replay/recording_binary.h"
 #include "replay/recording_link.h"
 #include "replay/recording_text.h"
+#include "tests/support/source_path.h"
 
 static_assert(BUTTON_LEFT == GLUT_LEFT_BUTTON && BUTTON_MIDDLE == GLUT_MIDDLE_BUTTON &&
                   BUTTON_RIGHT == GLUT_RIGHT_BUTTON,
@@ -276,6 +277,52 @@ TEST(Recording, ReadsLinksAsPeoplePasteThem) {
         EXPECT_EQ(moment, c.moment) << tail;
         if (c.error == RecordingError::None) {
             EXPECT_EQ(out.frames, r.frames) << tail;
+        }
+    }
+}
+
+// base64url in its order: the character that encodes each six bits.
+const char BASE64URL[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+// A recording whose link ends in BASE64URL[digit]: small(), with its length
+// made a multiple of three bytes (then the last character is the low six
+// bits of the last byte, which can be any of the 64) by motions that cost a
+// byte each, and its last byte, the top of the last kept hash, chosen.
+Recording endingIn(int digit) {
+    Recording r = small();
+    for (int k = 0; k < 3 && encodeRecording(r).size() % 3 != 0; ++k)
+        r.events.push_back({50, EventKind::Passive, 0, 400, 300});
+    r.hashes.back() = uint64_t(digit) << 56 | 0x00a5a5a5a5a5a5a5ull;
+    return r;
+}
+
+// Whatever character the recording ends in, the link reads back whole: no
+// character of base64url is taken for what pasting leaves, with or without
+// something pasting did leave after it, or a moment.
+TEST(Recording, LinksEndingInEveryCharacterReadBack) {
+    ASSERT_EQ(sizeof BASE64URL - 1, 64u);
+    for (int digit = 0; digit < 64; ++digit) {
+        const char last = BASE64URL[digit];
+        const Recording r = endingIn(digit);
+        const std::string link = "http://127.0.0.1:8080/#" + recordingLinkFragment(r);
+        ASSERT_EQ(link.back(), last) << "the recording's link for '" << last << "'";
+        const struct {
+            std::string link;
+            int32_t moment;
+        } cases[] = {
+            {link, -1},        {link + ".", -1},     {link + " \n", -1},
+            {link + ").", -1}, {link + "&t=42", 42}, {link + "&t=42)", 42},
+        };
+        for (const auto& c : cases) {
+            Recording out;
+            int32_t moment = 7;
+            const std::string problem = readRecordingLink(c.link, out, &moment).what;
+            EXPECT_EQ(problem, "")
+                << "ending in '" << last << "': ..." << c.link.substr(c.link.size() - 8);
+            if (!problem.empty())
+                continue;
+            EXPECT_EQ(moment, c.moment) << c.link.substr(c.link.size() - 8);
+            expectSame(out, r);
         }
     }
 }

@@ -3,6 +3,5 @@
 # decides, without a browser.
 add_executable(session_tests session/session_test.cpp)
 target_link_libraries(session_tests PRIVATE strandix_session golden_sessions strandix_gtest_main)
-target_compile_definitions(session_tests PRIVATE
-  GOLDEN_RECORDINGS="${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings")
+strandix_source_files(session_tests GOLDEN_RECORDINGS=tests/golden/recordings)
 strandix_gtests(session_tests QUIET 10 QUICK)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/orbit_camera.h"
+#include "app/program_state.h"
 #include "app/state_hash.h"
 #include "sim/rope_scene.h"
 
@@ -15,26 +16,36 @@ namespace {
 
 // One fixed state: the rope's start shape, a picked node, a camera off its
 // start angles.
-void setUp(RopeScene& scene, OrbitCamera& camera) {
+ProgramState fixedState() {
+    RopeScene scene;
     scene.initShape();
-    scene.pickedIndex = 64;
-    scene.dragging = false;
-    scene.grabPoint = Vec3(1.0, 2.0, 3.0);
-    scene.dragTarget = Vec3(4.0, 5.0, 6.0);
-    camera = OrbitCamera{};
+    OrbitCamera camera;
     camera.theta = 0.5;
     camera.phi = 1.0;
     camera.updateEye();
+    ProgramState s;
+    s.positions = scene.positions;
+    s.previousPositions = scene.previousPositions;
+    s.velocities = scene.velocities;
+    s.normals = scene.normals;
+    s.binormals = scene.binormals;
+    s.pickedIndex = 64;
+    s.dragging = false;
+    s.grabPoint = Vec3(1.0, 2.0, 3.0);
+    s.dragTarget = Vec3(4.0, 5.0, 6.0);
+    s.cameraTheta = camera.theta;
+    s.cameraPhi = camera.phi;
+    s.cameraRadius = camera.radius;
+    s.cameraEye = camera.eye;
+    return s;
 }
 
-using Change = std::function<void(RopeScene&, OrbitCamera&)>;
+using Change = std::function<void(ProgramState&)>;
 
 uint64_t hashAfter(const Change& change) {
-    RopeScene scene;
-    OrbitCamera camera;
-    setUp(scene, camera);
-    change(scene, camera);
-    return stateHash(scene, camera);
+    ProgramState s = fixedState();
+    change(s);
+    return stateHash(s);
 }
 
 void addCoordinates(std::vector<double*>& out, Vec3& v) {
@@ -48,11 +59,11 @@ void addCoordinates(std::vector<double*>& out, Vec3& v) {
 // coordinate, misses one of them.
 struct Part {
     std::string name;
-    std::function<std::vector<double*>(RopeScene&, OrbitCamera&)> doubles;
+    std::function<std::vector<double*>(ProgramState&)> doubles;
 };
 
-Part nodeArray(const std::string& name, std::vector<Vec3> RopeScene::*array) {
-    return {name, [array](RopeScene& s, OrbitCamera&) {
+Part nodeArray(const std::string& name, std::vector<Vec3> ProgramState::*array) {
+    return {name, [array](ProgramState& s) {
                 std::vector<double*> out;
                 for (Vec3& v : s.*array)
                     addCoordinates(out, v);
@@ -62,40 +73,38 @@ Part nodeArray(const std::string& name, std::vector<Vec3> RopeScene::*array) {
 
 TEST(StateHash, EveryBitOfEveryCoveredValueChangesItToAHashOfItsOwn) {
     const std::vector<Part> parts = {
-        nodeArray("positions", &RopeScene::positions),
-        nodeArray("previousPositions", &RopeScene::previousPositions),
-        nodeArray("velocities", &RopeScene::velocities),
-        nodeArray("normals", &RopeScene::normals),
-        nodeArray("binormals", &RopeScene::binormals),
+        nodeArray("positions", &ProgramState::positions),
+        nodeArray("previousPositions", &ProgramState::previousPositions),
+        nodeArray("velocities", &ProgramState::velocities),
+        nodeArray("normals", &ProgramState::normals),
+        nodeArray("binormals", &ProgramState::binormals),
         {"dragTarget, grabPoint",
-         [](RopeScene& s, OrbitCamera&) {
+         [](ProgramState& s) {
              std::vector<double*> out;
              addCoordinates(out, s.dragTarget);
              addCoordinates(out, s.grabPoint);
              return out;
          }},
         {"camera",
-         [](RopeScene&, OrbitCamera& c) {
-             std::vector<double*> out = {&c.theta, &c.phi, &c.radius};
-             addCoordinates(out, c.eye);
+         [](ProgramState& s) {
+             std::vector<double*> out = {&s.cameraTheta, &s.cameraPhi, &s.cameraRadius};
+             addCoordinates(out, s.cameraEye);
              return out;
          }},
     };
-    const uint64_t base = hashAfter([](RopeScene&, OrbitCamera&) {});
+    const uint64_t base = hashAfter([](ProgramState&) {});
     std::set<uint64_t> seen = {base};
     size_t changes = 0;
     for (const Part& part : parts) {
-        RopeScene scene;
-        OrbitCamera camera;
-        setUp(scene, camera);
-        const size_t count = part.doubles(scene, camera).size();
+        ProgramState state = fixedState();
+        const size_t count = part.doubles(state).size();
         ASSERT_GT(count, 0u) << part.name;
         for (size_t k = 0; k < count; ++k)
             for (double to : {1e300, -1e300}) {
                 // The last bit, either way: a hash that dropped low bits, or
                 // let two changes cancel, gives some of them one value.
-                const uint64_t h = hashAfter([&](RopeScene& s, OrbitCamera& c) {
-                    double* value = part.doubles(s, c)[k];
+                const uint64_t h = hashAfter([&](ProgramState& s) {
+                    double* value = part.doubles(s)[k];
                     *value = std::nextafter(*value, to);
                 });
                 ++changes;
@@ -108,25 +117,63 @@ TEST(StateHash, EveryBitOfEveryCoveredValueChangesItToAHashOfItsOwn) {
 
 TEST(StateHash, PickStateOrderAndPlaceCountToo) {
     const std::vector<std::pair<std::string, Change>> changes = {
-        {"pickedIndex", [](RopeScene& s, OrbitCamera&) { s.pickedIndex = 65; }},
-        {"pickedIndex none", [](RopeScene& s, OrbitCamera&) { s.pickedIndex = -1; }},
-        {"dragging", [](RopeScene& s, OrbitCamera&) { s.dragging = true; }},
+        {"pickedIndex", [](ProgramState& s) { s.pickedIndex = 65; }},
+        {"pickedIndex none", [](ProgramState& s) { s.pickedIndex = -1; }},
+        {"dragging", [](ProgramState& s) { s.dragging = true; }},
         // The same values in other places: which node, which array, which
         // point.
-        {"two nodes swapped",
-         [](RopeScene& s, OrbitCamera&) { std::swap(s.positions[3], s.positions[100]); }},
+        {"two nodes swapped", [](ProgramState& s) { std::swap(s.positions[3], s.positions[100]); }},
         {"positions and previous positions swapped",
-         [](RopeScene& s, OrbitCamera&) { std::swap(s.positions, s.previousPositions); }},
+         [](ProgramState& s) { std::swap(s.positions, s.previousPositions); }},
         {"grab point and drag target swapped",
-         [](RopeScene& s, OrbitCamera&) { std::swap(s.grabPoint, s.dragTarget); }},
-        {"theta and phi swapped", [](RopeScene&, OrbitCamera& c) { std::swap(c.theta, c.phi); }},
+         [](ProgramState& s) { std::swap(s.grabPoint, s.dragTarget); }},
+        {"theta and phi swapped", [](ProgramState& s) { std::swap(s.cameraTheta, s.cameraPhi); }},
     };
-    const uint64_t base = hashAfter([](RopeScene&, OrbitCamera&) {});
+    const uint64_t base = hashAfter([](ProgramState&) {});
     // The values alone decide it: the same state built again, elsewhere in
     // memory, hashes the same.
-    EXPECT_EQ(hashAfter([](RopeScene&, OrbitCamera&) {}), base);
+    EXPECT_EQ(hashAfter([](ProgramState&) {}), base);
     for (const auto& [what, change] : changes)
         EXPECT_NE(hashAfter(change), base) << what;
+}
+
+// Another value of each kind of field the program's state lists.
+void change(std::vector<Vec3>& v) {
+    v.at(v.size() / 2).y += 1.0;
+}
+void change(Vec3& v) {
+    v.z += 1.0;
+}
+void change(double& v) {
+    v += 0.25;
+}
+void change(int& v) {
+    v += 3;
+}
+void change(bool& v) {
+    v = !v;
+}
+
+// Each field of the list changed alone: the hash follows exactly the ones
+// marked hashed.
+TEST(StateHash, CoversTheListedFieldsMarkedHashedAndNoOther) {
+    const uint64_t base = stateHash(fixedState());
+    for (size_t k = 0;; ++k) {
+        ProgramState state = fixedState();
+        size_t index = 0;
+        StateField changed{nullptr, Hashed::no};
+        visitProgramState(
+            [&](StateField field, auto& value) {
+                if (index++ != k)
+                    return;
+                change(value);
+                changed = field;
+            },
+            state);
+        if (changed.text == nullptr)
+            break;
+        EXPECT_EQ(stateHash(state) != base, changed.hashed == Hashed::yes) << changed.text;
+    }
 }
 
 } // namespace

@@ -10,10 +10,6 @@ if(STRANDIX_WEB_BUILD)
   # puppeteer-core, comes from the root's node_modules (npm ci).
   set(NODE_TEST ${NODE} --test-reporter=tap)
 
-  # The page server alone, no browser.
-  add_test(NAME web_server COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/serve_test.mjs)
-  strandix_tests(QUIET 10 LABELS web TESTS web_server)
-
   # Each browser test runs in both engines: web_page_chromium, web_page_firefox, ...
   foreach(engine chromium firefox)
     foreach(name page input failure frame)
@@ -49,6 +45,13 @@ if(STRANDIX_WEB_BUILD)
         ${CMAKE_BINARY_DIR}/web-shots)
     strandix_tests(QUIET 60 NEEDS strandix-replay TESTS web_timeline_${engine})
 
+    # Offline after one visit (a query, a link and a file with the server
+    # stopped) and a new build taking over whole.
+    add_test(NAME web_offline_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/offline_test.mjs ${STRANDIX_WEB_BUILD}
+        ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
+    strandix_tests(QUIET 100 TESTS web_offline_${engine})
+
     get_property(engine_tests DIRECTORY PROPERTY TESTS)
     list(FILTER engine_tests INCLUDE REGEX "^web_.*_${engine}$")
     # The picture checks ask the desktop tests' probe where the view puts a
@@ -56,6 +59,13 @@ if(STRANDIX_WEB_BUILD)
     set_tests_properties(${engine_tests} PROPERTIES LABELS "web;${engine}"
       ENVIRONMENT "STRANDIX_BROWSER=${engine};STRANDIX_PROBE=$<TARGET_FILE:e2e_probe>")
   endforeach()
+
+  # Installable: Chromium's own check (its DevTools protocol; Firefox has
+  # none) and the icons the build drew.
+  add_test(NAME web_install_chromium
+    COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/install_test.mjs ${STRANDIX_WEB_BUILD})
+  strandix_tests(QUIET 20 LABELS web chromium TESTS web_install_chromium)
+  set_tests_properties(web_install_chromium PROPERTIES ENVIRONMENT STRANDIX_BROWSER=chromium)
 
   # Sessions recorded by driving the page (mouse and fingers) in each engine,
   # replayed from their links in the other and by the native tool.

@@ -1,6 +1,6 @@
 # The browser layer's own logic, natively and without a browser: the
 # batching against the GL recorder, with the desktop calls renamed as in the
-# browser build; the page's touch mapping under node's test runner.
+# browser build; the page's touch and mouse mappings under node's test runner.
 add_library(web_desktop_calls STATIC web_layer/desktop_calls.cpp)
 target_compile_options(web_desktop_calls PRIVATE
   "SHELL:-include ${PROJECT_SOURCE_DIR}/web/glue/desktop_renames.h")
@@ -17,17 +17,26 @@ target_compile_definitions(web_batching_tests PRIVATE WEB_BATCH_BYTES=2304)
 target_link_libraries(web_batching_tests PRIVATE web_desktop_calls gl_recorder strandix_gtest_main)
 strandix_gtests(web_batching_tests QUIET 2 QUICK)
 
-# node comes with the browser build's packages (scripts/lib/deps.sh), and
-# scripts/test --quick installs it. Without it the test is still there, and
-# reports itself skipped, saying why.
+# Scripts of the page's that run under node's test runner, no browser and no
+# browser build: the touch and mouse mappings (which events reach the
+# program, as what), and the page server (on a folder the test
+# makes). node comes with the browser build's packages (scripts/lib/deps.sh),
+# and scripts/test --quick installs it. Without it each test is still there,
+# and reports itself skipped, saying why.
 find_program(NODE node)
-if(NODE)
-  add_test(NAME web_touch_gestures
-    COMMAND ${NODE} --test --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/web_layer/touch_gestures_test.mjs)
-else()
-  add_test(NAME web_touch_gestures
-    COMMAND ${CMAKE_COMMAND} -E echo "skipped: node not found (the nodejs package): the page's touch mapping is not tested")
-  set_tests_properties(web_touch_gestures PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
-endif()
-strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures)
-
+function(strandix_node_test name script what)
+  if(NODE)
+    add_test(NAME ${name}
+      COMMAND ${NODE} --test --test-reporter=tap ${CMAKE_CURRENT_SOURCE_DIR}/${script})
+  else()
+    add_test(NAME ${name}
+      COMMAND ${CMAKE_COMMAND} -E echo "skipped: node not found (the nodejs package): ${what} is not tested")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "^skipped: ")
+  endif()
+endfunction()
+strandix_node_test(web_touch_gestures web_layer/touch_gestures_test.mjs "the page's touch mapping")
+strandix_node_test(web_mouse_gestures web_layer/mouse_gestures_test.mjs "the page's mouse mapping")
+strandix_node_test(web_server web/serve_test.mjs "the page server")
+# The offline worker as the page's build writes it (web/tools/offline_worker.mjs).
+strandix_node_test(web_offline_worker web_layer/offline_worker_test.mjs "the offline worker's build")
+strandix_tests(QUIET 2 QUICK TESTS web_touch_gestures web_mouse_gestures web_server web_offline_worker)

@@ -49,7 +49,26 @@ BROWSER_PACKAGES=(chromium firefox-esr xvfb "${NODE_PACKAGES[@]}")
 # The npm packages of the browser tests and benchmarks (puppeteer-core, pngjs)
 # as package-lock.json pins them, into node_modules/ of the checkout. No
 # browser is downloaded: they drive Debian's. Run from the checkout's root.
+# A copy is kept in the user's cache under the lock file's and node's digest:
+# a fresh clone copies it (under a second) instead of running npm ci (15 to
+# 20 s of unpacking, the whole browser build's stage waiting on it).
 ensure_node_modules() {
     [ node_modules/.package-lock.json -nt package-lock.json ] && return 0
+    local key kept partial
+    key=$({ cat package-lock.json; node --version; } | sha256sum | cut -c1-16)
+    kept="${XDG_CACHE_HOME:-$HOME/.cache}/strandix/node_modules/$key"
+    if [ -f "$kept/.package-lock.json" ]; then
+        rm -rf node_modules
+        cp -a "$kept" node_modules
+        touch node_modules/.package-lock.json
+        echo "node_modules: the copy kept in $kept"
+        return 0
+    fi
     PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
+    # Copied under another name and renamed, so that a run beside this one
+    # finds a whole copy or none.
+    mkdir -p "$(dirname "$kept")"
+    partial=$(mktemp -d "$kept.XXXXXX")
+    cp -a node_modules/. "$partial/"
+    mv -T "$partial" "$kept" 2>/dev/null || rm -rf "$partial"
 }

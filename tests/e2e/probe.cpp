@@ -47,6 +47,7 @@
 #include "sim/constants.h"
 #include "sim/rope_scene.h"
 #include "sim/step.h"
+#include "tests/support/source_path.h"
 #include "view_projection.h"
 
 namespace {
@@ -85,7 +86,7 @@ struct ColourClass {
 };
 
 [[noreturn]] void badClasses(int line, const char* why) {
-    std::fprintf(stderr, "%s:%d: %s\n", COLOUR_CLASSES_FILE, line, why);
+    std::fprintf(stderr, "%s:%d: %s\n", std::string(COLOUR_CLASSES_FILE).c_str(), line, why);
     std::exit(2);
 }
 

@@ -11,9 +11,11 @@
 #include "replay/recording.h"
 #include "replay/recording_binary.h"
 #include "replay/replay.h"
+#include "replay/replay_outcome.h"
 #include "replay/rope_digest.h"
 #include "sessions.h"
 #include "simd_levels.h"
+#include "source_path.h"
 
 namespace {
 
@@ -51,7 +53,7 @@ void expectKeptReplay(const std::string& session, const SubstepPasses* passes,
     while (!replayDone(replay)) {
         replayFrame(replay, passes);
         if (next < kept.size() && kept[next].frame == replay.frame) {
-            const StateCheck got{session, replay.frame, stateHash(scene, camera)};
+            const StateCheck got{session, replay.frame, stateHash()};
             ASSERT_EQ(formatStateCheck(got), formatStateCheck(kept[next]))
                 << how << ": the rope departs from the kept run by frame " << kept[next].frame
                 << " (scripts/golden-update regenerates the values after an intended change)";
@@ -115,6 +117,25 @@ TEST(RopeDigest, IsTheDigestOfTheKeptHashes) {
     EXPECT_EQ(digest, ROPE_DIGEST)
         << "the kept hashes changed: set ROPE_DIGEST (replay/rope_digest.h) to " << text
         << ", then run scripts/golden-update again so the golden recordings carry it";
+}
+
+// A replay that parts from its recording blames the recording's rope only
+// when that rope is another: one byte of the four differing is enough, and
+// this rope or none named (older recordings) is a difference to look into.
+TEST(RopeDigest, EveryByteOfAnotherRopesDigestNamesItAnother) {
+    const std::string differs = "differs from the recording at frame 120";
+    const std::string another =
+        "the recording was made by another version of Strandix, whose rope moves differently: "
+        "here it parts from the recording at frame 120";
+    EXPECT_EQ(differsClause(ROPE_DIGEST, 120), differs);
+    EXPECT_EQ(differsClause(UNKNOWN_ROPE, 120), differs);
+    for (int byte = 0; byte < 4; ++byte)
+        for (uint32_t change : {0x01u, 0x80u, 0xffu}) {
+            const uint32_t rope = ROPE_DIGEST ^ change << 8 * byte;
+            EXPECT_EQ(differsClause(rope, 120), another)
+                << "a rope whose digest differs in byte " << byte << " only (" << std::hex << rope
+                << ")";
+        }
 }
 
 std::vector<std::string> sessionNames() {

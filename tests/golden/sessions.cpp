@@ -154,7 +154,7 @@ Recording recordSession(const Session& session, std::string& error,
             }
         };
         runFrameInOrder([&] { replayInput(replay); }, pickStepChecked, [&] { replayIdle(replay); });
-        const uint64_t hash = stateHash(scene, camera);
+        const uint64_t hash = stateHash();
         if (recording.hashes.size() < kept.size() && kept[recording.hashes.size()] == replay.frame)
             recording.hashes.push_back(hash);
         if (checks)

@@ -116,8 +116,8 @@ out=$("$tool" "$work/bad-event.txt")
 
 # The state at a frame: its hash is the recording's kept one there.
 "$tool" --state-at 120 "$golden/interior-drag.strx" >"$work/state-120.txt"
-[ "$(sed -n 2p "$work/state-120.txt")" = "$(awk '$1 == "hash" && $2 == 120 { print "hash", $3 }' \
-    "$work/interior-drag.txt")" ] || fail "state at 120: $(head -n2 "$work/state-120.txt")"
+[ "$(grep '^hash ' "$work/state-120.txt")" = "$(awk '$1 == "hash" && $2 == 120 { print "hash", $3 }' \
+    "$work/interior-drag.txt")" ] || fail "state at 120: $(grep '^hash ' "$work/state-120.txt")"
 # Two runs that part where the event was moved: the same state after frame
 # 260, then the mouse first, and the rope in the frame that follows.
 for frame in 260 261; do
@@ -126,7 +126,7 @@ for frame in 260 261; do
 done
 cmp -s "$work/good-260.txt" "$work/bad-260.txt" || fail "state at 260: the runs differ already"
 parted=$(diff "$work/good-261.txt" "$work/bad-261.txt" | sed -n 's/^< \([a-z-]*\) .*/\1/p' | sort -u)
-for what in hash mouse position velocity; do
+for what in hash mouse-x position velocity; do
     grep -qx "$what" <<<"$parted" || fail "state at 261: $what does not differ (differing: $parted)"
 done
 

@@ -62,10 +62,10 @@ const char* const GOLDEN[] = {"end-drags", "interior-drag", "orbit-drag", "orbit
 std::vector<uint64_t> coreHashes(const Recording& r) {
     Replay replay;
     startReplay(replay, r);
-    std::vector<uint64_t> hashes{stateHash(scene, camera)};
+    std::vector<uint64_t> hashes{stateHash()};
     while (!replayDone(replay)) {
         replayFrame(replay);
-        hashes.push_back(stateHash(scene, camera));
+        hashes.push_back(stateHash());
     }
     return hashes;
 }
@@ -81,7 +81,7 @@ int32_t replaysTo(const Recording& r) {
 }
 
 uint64_t hashNow() {
-    return stateHash(scene, camera);
+    return stateHash();
 }
 
 // The recording's events of one frame, given to the session as a visitor's.

@@ -1,7 +1,7 @@
 #pragma once
 // A golden recording by its session's name, for the tests that replay them;
 // a file that does not read fails the test that asked. GOLDEN_RECORDINGS is
-// the folder, given to each such test program by the build.
+// the folder, given to each such test program by the build (source_path.h).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "replay/recording.h"
 #include "tests/golden/sessions.h"
+#include "tests/support/source_path.h"
 
 inline Recording golden(const std::string& name) {
     std::string problem;

@@ -48,8 +48,9 @@ const EXECUTABLES = {
   firefox: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
 };
 
-// A desktop window with room for the page at its natural size.
-export const DESKTOP = { width: 900, height: 800, deviceScaleFactor: 1 };
+// A laptop's window, with room for the page at its natural size: the picture
+// at 800 x 600 with the controls beside it.
+export const DESKTOP = { width: 1280, height: 800, deviceScaleFactor: 1 };
 
 // Starts a private X server; resolves with {display, stop}. Firefox needs
 // one for WebGL even when headless.

@@ -1,9 +1,10 @@
-// The page on screens short for the picture: a landscape phone (844 x 390
-// CSS pixels, touch) and a short laptop window (1280 x 600, mouse). On each
+// The page on landscape screens: a phone (844 x 390 CSS pixels, touch), a
+// short laptop window (1280 x 600, mouse) and a laptop (1280 x 800). On each
 // the whole page shows without scrolling, the canvas keeps 4:3 and is as
 // large as the screen's height allows, its backing store follows, and a drag
 // on a node lands that node under the finger or pointer: picking is exact at
-// that size. node fit_test.mjs BUILD_WEB_DIR [SHOT.png] (one picture per
+// that size. Every control and, once shared, both links are on the first
+// screen, and Run and Pause take the same room. node fit_test.mjs BUILD_WEB_DIR [SHOT.png] (one picture per
 // screen, named after SHOT)
 import { strict as assert } from 'node:assert';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -11,6 +12,7 @@ import { dirname } from 'node:path';
 import { test } from 'node:test';
 
 import { startBrowser } from './browser.mjs';
+import { checkPlayButton, offScreen, playButton, share } from './layout.mjs';
 import { nodeOnScreen, runFrames } from './probes.mjs';
 
 const [buildDir, shotFile] = process.argv.slice(2);
@@ -23,6 +25,7 @@ const SCREENS = [
   // name, viewport, input
   ['landscape-phone', { width: 844, height: 390, deviceScaleFactor: 3, isMobile: true, hasTouch: true }, 'touch'],
   ['short-laptop', { width: 1280, height: 600, deviceScaleFactor: 1 }, 'mouse'],
+  ['laptop', { width: 1280, height: 800, deviceScaleFactor: 1 }, 'mouse'],
 ];
 
 // Presses at `from`, moves to `to` in steps a few frames apart, holds for a
@@ -55,7 +58,7 @@ test('short screens', async (t) => {
   t.after(() => browser.close());
 
   for (const [name, viewport, input] of SCREENS) {
-    await t.test(`${name} (${viewport.width} x ${viewport.height}): all of it shows, 4:3, as large as it fits, exact picking`, async () => {
+    await t.test(`${name} (${viewport.width} x ${viewport.height}): all of it shows, 4:3, as large as it fits, exact picking, every control and link`, async () => {
       const page = await browser.open(`?from=${START}&frames=${START}`, { viewport });
       try {
         await page.waitForFrame(START);
@@ -88,6 +91,20 @@ test('short screens', async (t) => {
         const held = await drag(page, input, from, to, 64);
         const off = Math.hypot(held[0] - to[0], held[1] - to[1]);
         assert.ok(off <= 12, `node 64 at ${held}, the ${input} at ${to}`);
+
+        // Paused, then shared: the link to the start and the one to the frame.
+        checkPlayButton(assert, await playButton(page));
+        await page.eval('Module._webSetPaused(1)');
+        await share(page);
+        assert.deepEqual(await offScreen(page), [], 'off the first screen');
+        // On a laptop the hint below them too. (A phone tells of touch
+        // only, where the browser says it has no mouse: headless Firefox
+        // does not, and there the two links push the longer hint down.)
+        if (input === 'mouse') {
+          const height = await page.eval('document.documentElement.scrollHeight');
+          assert.equal(height, viewport.height, 'the page scrolls');
+        }
+        if (shotFile) writeFileSync(shotFile.replace(/(\.png)?$/, `-${name}-shared.png`), await page.tab.screenshot({ type: 'png' }));
         assert.deepEqual(page.errors(), []);
       } finally {
         await page.close();

@@ -1,5 +1,6 @@
 // The page's frame: the tube and its shadow drawn whole where the rope's
-// nodes and the light put them, in a few WebGL draw calls a frame; and the
+// nodes and the light put them, in the WebGL draw calls docs/web.md states;
+// and the
 // page stopping with a clear message when Emscripten lacks what the browser
 // layer reads of it. node frame_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
@@ -12,8 +13,11 @@ import { acrossSection, nodePositions, shadowSections, tubeSections } from './ro
 
 const buildDir = process.argv[2];
 const FRAMES = 150;
-// The draw calls a frame may take, whatever the rope and the pointer do.
-const MAX_DRAW_CALLS = 16;
+// WebGL draw calls a frame, as docs/web.md states them: the floor, the
+// shadow strips, the tube strips, the end markers, the end lines and the
+// cursor dot; and the highlight when the pointer is on a node.
+const DRAW_CALLS = 6;
+const DRAW_CALLS_HIGHLIGHTED = 7;
 
 // The lit tube keeps red above green above blue, even in its shade; its
 // highlight is near white. Floor, lit or shadowed, is yellow to grey.
@@ -69,15 +73,21 @@ test('the frame', async (t) => {
     assert.deepEqual(gaps, [], 'lit floor inside the shadow');
   });
 
-  await t.test(`at most ${MAX_DRAW_CALLS} WebGL draw calls a frame, with a node highlighted`, async () => {
-    // The pointer on the middle of the rope: the highlight and the cursor dot
-    // are drawn too.
+  await t.test(`${DRAW_CALLS} WebGL draw calls a frame, ${DRAW_CALLS_HIGHLIGHTED} with a node highlighted`, async () => {
+    await page.holdAtFrame(-1);
+    // The pointer on the floor's corner, far from the rope: the cursor dot
+    // alone is drawn over the scene.
+    await page.mouse('move', 5, 5);
+    await page.animationFrames();
+    const plain = await drawCalls(page, 30);
+    assert.deepEqual([plain.min, plain.max], [DRAW_CALLS, DRAW_CALLS], 'the fewest and most draw calls in a frame');
+    // The pointer on the middle of the rope: the highlight is drawn too.
     const middle = tubeSections(positions)[Math.floor(tubeSections(positions).length / 2)];
     await page.mouse('move', Math.round(middle.x), Math.round(middle.y));
-    await page.holdAtFrame(-1);
-    const calls = await drawCalls(page, 30);
-    assert.ok(calls.min >= 3, `${calls.min} draw calls in a frame: the floor, shadow and tube were not counted`);
-    assert.ok(calls.max <= MAX_DRAW_CALLS, `${calls.max} draw calls in a frame`);
+    await page.animationFrames();
+    const highlighted = await drawCalls(page, 30);
+    assert.deepEqual([highlighted.min, highlighted.max], [DRAW_CALLS_HIGHLIGHTED, DRAW_CALLS_HIGHLIGHTED],
+      'the fewest and most draw calls in a frame with a node highlighted');
     const shown = await page.screenshot();
     assert.ok(around(shown, 'blue', middle.x, middle.y, 10).n >= 10, 'no node highlighted under the pointer');
   });
@@ -91,9 +101,9 @@ test('the frame', async (t) => {
 // loads, as a version without it would.
 const MISSING = [
   {
-    name: 'Browser.mouseX',
-    remove: `Object.defineProperty(window, 'Browser', { configurable: true,
-      get() { return this.strandixHeld; }, set(v) { delete v.mouseX; this.strandixHeld = v; } });`,
+    name: 'GLUT.onMouseButtonUp',
+    remove: `Object.defineProperty(window, 'GLUT', { configurable: true,
+      get() { return this.strandixHeld; }, set(v) { delete v.onMouseButtonUp; this.strandixHeld = v; } });`,
   },
 ];
 

@@ -1,7 +1,10 @@
 // The mouse in a headless browser: the green dot follows the pointer at once,
 // hovering over the rope highlights a node in blue, a left drag pulls the
 // rope to the pointer, and a right drag orbits the view by the desktop's
-// radians per pixel. node input_test.mjs BUILD_WEB_DIR
+// radians per pixel. Only what starts on the picture is the program's: a drag
+// from it released outside arrives whole, the timeline's handle drags with
+// the mouse, and the page's controls put nothing into the recording.
+// node input_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
 import { test } from 'node:test';
 
@@ -85,6 +88,76 @@ test('mouse input', async (t) => {
     const red = around(await page.screenshot(), 'red', ox, oy, 6);
     assert.ok(red.n >= 8 && Math.abs(red.cx - ox) <= 2 && Math.abs(red.cy - oy) <= 2,
       `no end marker where the orbited camera sees the anchor (${ox} ${oy}): ${JSON.stringify(red)}`);
+  });
+
+  // The session's count of recorded input events.
+  const recorded = () => page.eval('Module._webSessionFigure(FIGURE.inputEvents)');
+  const theta = () => page.eval('Module._webCameraAngle(0)');
+
+  await t.test('a right drag from the picture released below it arrives whole: press, motions, release', async () => {
+    await page.mouse('move', 500, 300);
+    await page.animationFrames(2);
+    const [before, theta0] = [await recorded(), await theta()];
+    try {
+      await page.mouse('down', 500, 300, 'right');
+      await page.mouse('move', 600, 300, 'right');
+      // Below the canvas.
+      await page.mouse('move', 700, 700, 'right');
+      await page.mouse('up', 700, 700, 'right');
+    } finally {
+      await page.release();
+    }
+    await page.animationFrames(2);
+    // The turn follows the pointer out of the picture: 200 pixels in x.
+    const turned = theta0 - (await theta());
+    assert.ok(Math.abs(turned - 200 * orbitRate()) <= 1e-9, `theta turned by ${turned}`);
+    assert.equal((await recorded()) - before, 4, 'press, two motions and the release recorded');
+    // Let go: moves outside the picture are the page's again.
+    await page.mouse('move', 650, 720);
+    await page.animationFrames(2);
+    assert.equal((await recorded()) - before, 4, 'a move outside the picture recorded');
+  });
+
+  // Centre of an element of the page, in CSS pixels.
+  const centre = (selector) => page.eval(`(() => { const r = document.querySelector(${JSON.stringify(selector)})
+    .getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()`);
+  const click = async (selector) => {
+    await page.tab.mouse.click(...(await centre(selector)));
+    await page.animationFrames(2);
+  };
+
+  await t.test("the page's controls and the timeline's handle, with the mouse: nothing recorded, the frame follows", async () => {
+    const figure = (name) => page.eval(`Module._webSessionFigure(FIGURE.${name})`);
+    const before = await recorded();
+    for (const control of ['#session-play', '#session-play', '#session-overlay-button', '#session-overlay-button', '#session-play'])
+      await click(control);
+    assert.equal(await page.eval('Module._webPaused()'), 1, 'Pause, Run, Pause clicked: not paused');
+    const frames = await figure('frames');
+    const range = await page.eval(`(() => { const r = document.getElementById('session-timeline-range')
+      .getBoundingClientRect(); return { x: r.x, y: r.y + r.height / 2, width: r.width }; })()`);
+    const m = page.tab.mouse;
+    // Pressed at the handle (the end), dragged back to a quarter, then to half.
+    try {
+      await m.move(range.x + range.width - 6, range.y);
+      await m.down();
+      for (const at of [0.8, 0.5, 0.25]) await m.move(range.x + range.width * at, range.y, { steps: 3 });
+      await page.waitFor(`Module._webSessionFigure(FIGURE.seeking) === 0`);
+      const quarter = await figure('frame');
+      assert.ok(Math.abs(quarter - frames / 4) <= frames * 0.05, `frame ${quarter} of ${frames} with the handle at a quarter`);
+      await m.move(range.x + range.width / 2, range.y, { steps: 3 });
+      await page.waitFor(`Module._webSessionFigure(FIGURE.seeking) === 0`);
+    } finally {
+      await m.up();
+    }
+    await page.animationFrames(2);
+    const [half, value] = [await figure('frame'), Number(await page.eval(`document.getElementById('session-timeline-range').value`))];
+    assert.ok(Math.abs(half - frames / 2) <= frames * 0.05, `frame ${half} of ${frames} with the handle at half`);
+    assert.equal(half, value, "the frame is the range's");
+    // Back to the end and running: the visitor's own rope again.
+    await click('#session-end');
+    await click('#session-play');
+    await page.waitFor(`Module._webSessionFigure(FIGURE.following) === 0 && Module._webPaused() === 0`);
+    assert.equal(await recorded(), before, "the clicks and the timeline's drag were recorded");
   });
 
   await t.test('no console error', () => {

@@ -2,7 +2,9 @@
 // touch), in either engine: it fits the screen, one finger grabs an interior
 // node and a red end, two fingers orbit by their midpoint (one of them moving,
 // so that a midpoint taken from either finger alone shows), and touch on the
-// picture neither scrolls the page nor leaves a console message.
+// picture neither scrolls the page nor leaves a console message. Every control
+// and, once shared, both links are on the first screen, and Run and Pause
+// take the same room.
 // node phone_test.mjs BUILD_WEB_DIR [SHOT.png]
 import { strict as assert } from 'node:assert';
 import { mkdirSync, writeFileSync } from 'node:fs';
@@ -10,6 +12,7 @@ import { dirname } from 'node:path';
 import { test } from 'node:test';
 
 import { ENGINE, openPage } from './browser.mjs';
+import { checkPlayButton, offScreen, playButton, share } from './layout.mjs';
 import { nodeOnScreen, orbitRate, runFrames } from './probes.mjs';
 
 const [buildDir, shotFile] = process.argv.slice(2);
@@ -52,6 +55,14 @@ test('phone', async (t) => {
     assert.ok(m.font >= 14, `hint at ${m.font} px`);
     assert.deepEqual(m.backing, [Math.round(rect.width * 3), Math.round(rect.height * 3)]);
     if (shotFile) writeFileSync(shotFile, await page.tab.screenshot({ type: 'png' }));
+  });
+
+  await t.test('every control and, paused and shared, both links on the first screen; Run and Pause alike', async () => {
+    checkPlayButton(assert, await playButton(page));
+    await page.eval('Module._webSetPaused(1)');
+    await share(page);
+    assert.deepEqual(await offScreen(page), []);
+    await page.eval('Module._webSetPaused(0)');
   });
 
   await page.holdAtFrame(-1);

@@ -351,3 +351,36 @@ test('a folder that is no built page is not served', async (t) => {
     await assert.rejects(serve(dir), message);
   }
 });
+
+test('the offline worker, the page and the web app manifest', async (t) => {
+  const top = mkdtempSync(join(tmpdir(), 'strandix-serve-'));
+  t.after(() => rmSync(top, { recursive: true, force: true }));
+  const files = {
+    'index.html': '<!doctype html><title>t</title>',
+    'offline_worker.js': 'self.addEventListener("fetch", () => {});\n'.repeat(20),
+    'manifest.webmanifest': JSON.stringify({ name: 'Strandix', icons: [] }, null, 2).repeat(10),
+    'a.js': JS,
+  };
+  for (const [name, body] of Object.entries(files)) writeFileSync(join(top, name), body);
+  writeFileSync(join(top, MANIFEST), JSON.stringify(Object.fromEntries(Object.keys(files).map((n) => [n, {}]))));
+  const { server, url } = await serve(top);
+  t.after(() => server.close());
+  const port = Number(new URL(url).port);
+  const cases = [
+    // file, type, Cache-Control when asked for by its digest
+    ['offline_worker.js', 'text/javascript; charset=utf-8', /^no-cache$/],
+    ['index.html', 'text/html; charset=utf-8', /^no-cache$/],
+    ['manifest.webmanifest', 'application/manifest+json', /immutable/],
+    ['a.js', 'text/javascript; charset=utf-8', /immutable/],
+  ];
+  for (const [name, type, kept] of cases) {
+    const r = await get(port, `/${name}?v=${sha256(Buffer.from(files[name]))}`, { headers: { 'accept-encoding': 'br' } });
+    assert.equal(r.status, 200, name);
+    assert.equal(r.headers['content-type'], type, name);
+    assert.match(r.headers['cache-control'], kept, name);
+    assert.equal(r.headers['content-encoding'], 'br', `${name} not compressed`);
+    assert.equal(brotliDecompressSync(r.body).toString(), String(files[name]));
+    // Its scope is its own folder, the page's: nothing wider is allowed.
+    assert.equal(r.headers['service-worker-allowed'], undefined);
+  }
+});

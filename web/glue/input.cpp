@@ -1,60 +1,77 @@
-// The stand-ins named in input.h. Compiled without the renaming header: the
-// GLUT names here are Emscripten's own.
+// The stand-ins named in input.h, and the calls the page's pointer code makes
+// (web/page/pointer.js). Compiled without the renaming header.
 #include "web/glue/input.h"
 
-#include <GL/freeglut_std.h>
 #include <emscripten.h>
 
 #include "app/view.h"
 #include "session/session.h"
 
+// emscripten_internals.js
+extern "C" void webTakePointerFromGlut(void);
+
 namespace {
 
-// Each event goes to the page's session (session.h), which delivers it to
-// the program's callbacks (mouse_input.h, as a replay does) and records it.
+// Which of the program's callbacks are registered: events of the others are
+// dropped, as GLUT drops them.
+bool buttons = false, motion = false, passiveMotion = false;
 
-// Emscripten's GLUT has the button's position in Browser.mouseX/Y, in
-// backing-store pixels, when it calls the mouse callback.
-void mouseNow(int button, int state, int, int) {
-    webSessionInput(state == GLUT_DOWN ? EventKind::Press : EventKind::Release, button,
-                    webPointerX(), webPointerY());
-}
-
-// Emscripten's GLUT has already stored the pointer's new position when it
-// calls a motion callback, but hands the callback the one before.
-void motionNow(int, int) {
-    webSessionInput(EventKind::Motion, 0, webPointerX(), webPointerY());
-}
-
-void passiveMotionNow(int, int) {
-    webSessionInput(EventKind::Passive, 0, webPointerX(), webPointerY());
+// A position on a canvas `size` CSS pixels wide (or tall), as a window pixel,
+// truncated toward zero as GLUT truncates. Multiplied first: at the window's
+// own size every whole pixel stays exactly itself.
+int windowPixel(double at, double size, int windowSize) {
+    return static_cast<int>(at * windowSize / size);
 }
 
 } // namespace
 
 extern "C" {
 
+// The program's callbacks are registered once its window exists: the page
+// takes the pointer from GLUT then. Each event goes to the page's session
+// (session.h), which delivers it to the program's callbacks
+// (app/mouse_input.h, as a replay does) and records it.
 void webMouseFunc(void (*callback)(int, int, int, int)) {
-    glutMouseFunc(callback ? mouseNow : nullptr);
+    webTakePointerFromGlut();
+    buttons = callback != nullptr;
 }
 
 void webMotionFunc(void (*callback)(int, int)) {
-    glutMotionFunc(callback ? motionNow : nullptr);
+    motion = callback != nullptr;
 }
 
 void webPassiveMotionFunc(void (*callback)(int, int)) {
-    glutPassiveMotionFunc(callback ? passiveMotionNow : nullptr);
+    passiveMotion = callback != nullptr;
 }
 
-// The quotient is 1 exactly with an 800 x 600 backing store, so positions
-// reach the program as GLUT has them. Truncated to whole pixels, as GLUT's
-// own callbacks receive them.
-int webPointerX(void) {
-    return EM_ASM_INT({ return Browser.mouseX * ($0 / Module.canvas.width); }, WINDOW_WIDTH);
+// The page's pointer events, at (x, y) CSS pixels from the canvas's top left
+// corner (outside it during a drag that began on it), the canvas being
+// width x height CSS pixels. Buttons are GLUT's numbers, which are the
+// browser's: 0 left, 1 middle, 2 right.
+EMSCRIPTEN_KEEPALIVE void webPress(int button, double x, double y, double width, double height) {
+    if (buttons)
+        webSessionInput(EventKind::Press, button, windowPixel(x, width, WINDOW_WIDTH),
+                        windowPixel(y, height, WINDOW_HEIGHT));
 }
 
-int webPointerY(void) {
-    return EM_ASM_INT({ return Browser.mouseY * ($0 / Module.canvas.height); }, WINDOW_HEIGHT);
+EMSCRIPTEN_KEEPALIVE void webRelease(int button, double x, double y, double width, double height) {
+    if (buttons)
+        webSessionInput(EventKind::Release, button, windowPixel(x, width, WINDOW_WIDTH),
+                        windowPixel(y, height, WINDOW_HEIGHT));
+}
+
+// A move with a button of the gesture held.
+EMSCRIPTEN_KEEPALIVE void webMotion(double x, double y, double width, double height) {
+    if (motion)
+        webSessionInput(EventKind::Motion, 0, windowPixel(x, width, WINDOW_WIDTH),
+                        windowPixel(y, height, WINDOW_HEIGHT));
+}
+
+// A move over the canvas with no button held.
+EMSCRIPTEN_KEEPALIVE void webPassiveMotion(double x, double y, double width, double height) {
+    if (passiveMotion)
+        webSessionInput(EventKind::Passive, 0, windowPixel(x, width, WINDOW_WIDTH),
+                        windowPixel(y, height, WINDOW_HEIGHT));
 }
 
 } // extern "C"

@@ -54,7 +54,7 @@ EMSCRIPTEN_KEEPALIVE double webCameraAngle(int which) {
 
 // The page receives it as a BigInt.
 EMSCRIPTEN_KEEPALIVE uint64_t webStateHash() {
-    return stateHash(scene, camera);
+    return stateHash();
 }
 
 } // extern "C"

@@ -155,13 +155,14 @@ async function start() {
       `in its plain colour. ${e.advice}`);
     return e.bytes ?? new Uint8Array(0);
   });
-  let code, wasm, data;
+  let code, wasm, floorImage;
   try {
-    [code, wasm, data] = await Promise.all([download('strandix.js', count), download('strandix.wasm', count), floor]);
+    [code, wasm, floorImage] = await Promise.all([download('strandix.js', count), download('strandix.wasm', count), floor]);
   } catch (e) {
     if (!(e instanceof FileProblem)) console.error(e);
     return strandixFail(e.message);
   }
+  offline.keep();
   say('Starting…');
   // Compiled here, so that a module the browser refuses is named like any
   // damaged file and nothing is left uncaught.
@@ -175,7 +176,7 @@ async function start() {
       });
     return {};
   };
-  Module.floorImage = data;
+  Module.floorImage = floorImage;
   const script = document.createElement('script');
   script.src = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
   document.body.append(script);

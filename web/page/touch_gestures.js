@@ -5,7 +5,7 @@
 // { type, at: [x, y], button, buttons } to send, or { type: 'schedulePress' }
 // (press the left button once a display pass has seen the pointer: the
 // program picks the node under the pointer in its display pass) or
-// { type: 'cancelPress' }. touch.js carries them out on the canvas; node's
+// { type: 'cancelPress' }. pointer.js carries them out; node's
 // test runner checks them (tests/web_layer/touch_gestures_test.mjs).
 const TouchGestures = (() => {
   // gesture: none, hover (left press pending), left, right, done (the

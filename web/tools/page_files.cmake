@@ -4,11 +4,16 @@
 # indicator: fetch does not say how much of a compressed response is still to
 # come; and telling a damaged file from a whole one); the page server serves
 # the files listed and nothing else.
-# cmake -DSOURCE_DIR=web -DOUTPUT_DIR=build-web "-DLINKED=a.js|b.css" -DNODE=node -P page_files.cmake
+# cmake -DSOURCE_DIR=web -DOUTPUT_DIR=build-web "-DLINKED=a.js|b.css" -DNODE=node
+#   "-DICONS=a.png|b.png" -DPAGE_BACKGROUND=#rrggbb -DPAGE_DESCRIPTION=text -P page_files.cmake
 # LINKED: the page's own files besides index.html (paths under web/), copied
 # as they are beside it; the scripts among them must pass node --check.
 # WRITTEN: scripts the build wrote into the build folder from the C++
 # (session_interface.js), loaded after files.js and before the page's own.
+# ICONS: the icons the build drew into OUTPUT_DIR. PAGE_BACKGROUND and
+# PAGE_DESCRIPTION go into index.html's head and the web app manifest. Last,
+# the offline worker is written for exactly the files listed
+# (offline_worker.mjs) and listed with them.
 
 # {"bytes": N, "sha256": "..."} of a file in the build folder.
 function(describe name out)
@@ -95,7 +100,10 @@ foreach(path ${linked})
     configure_file(${SOURCE_DIR}/${path} ${OUTPUT_DIR}/${name} COPYONLY)
   endif()
 endforeach()
-foreach(path index.html ${linked} files.js ${written})
+# The web app manifest, with the page's name for its colour and words.
+configure_file(${SOURCE_DIR}/page/manifest.webmanifest ${OUTPUT_DIR}/manifest.webmanifest @ONLY)
+string(REPLACE "|" ";" icons "${ICONS}")
+foreach(path index.html ${linked} files.js ${written} manifest.webmanifest ${icons})
   get_filename_component(name ${path} NAME)
   describe(${name} entry)
   list(APPEND entries "${entry}")
@@ -103,4 +111,18 @@ endforeach()
 list(APPEND entries ${downloaded})
 list(JOIN entries ",\n  " joined)
 file(WRITE ${OUTPUT_DIR}/page_files.json.new "{\n  ${joined}\n}\n")
+# The offline worker, written for the files listed and then listed itself;
+# its code served like the page's scripts.
+execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/strip_comments.mjs ${SOURCE_DIR}/page/offline_worker.js
+    ${OUTPUT_DIR}/offline_worker.code.js
+  COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/offline_worker.mjs ${OUTPUT_DIR}
+    ${OUTPUT_DIR}/offline_worker.code.js ${OUTPUT_DIR}/page_files.json.new
+  COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE ${OUTPUT_DIR}/offline_worker.code.js)
+execute_process(COMMAND ${NODE} --check ${OUTPUT_DIR}/offline_worker.js
+  RESULT_VARIABLE status ERROR_VARIABLE error)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "web/page/offline_worker.js as written for the build is not valid JavaScript:\n${error}")
+endif()
 file(RENAME ${OUTPUT_DIR}/page_files.json.new ${OUTPUT_DIR}/page_files.json)

@@ -15,6 +15,8 @@ import { extname, join, sep } from 'node:path';
 import { promisify } from 'node:util';
 import { brotliCompress, constants, gzip } from 'node:zlib';
 
+import { WORKER } from './offline_worker.mjs';
+
 // The build's list of the page's files: name -> { bytes, sha256 }.
 export const MANIFEST = 'page_files.json';
 
@@ -25,13 +27,13 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.json': 'application/json',
   '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Worth compressing: text and the program's code. The floor image is
 // compressed already.
-const COMPRESSED = new Set(['.html', '.js', '.mjs', '.css', '.json', '.wasm']);
+const COMPRESSED = new Set(['.html', '.js', '.mjs', '.css', '.json', '.wasm', '.webmanifest']);
 
 // Best first. Asynchronous: zlib's threads compress, the server answers on.
 // Each file is compressed once, so at brotli's best: 8 % less of the page
@@ -47,6 +49,11 @@ const ENCODINGS = {
 // get these bytes, so the browser keeps them without asking.
 const REVALIDATE = 'no-cache';
 const IMMUTABLE = 'public, max-age=31536000, immutable';
+// The files that name the others' versions, the page and its offline worker
+// (whose scope is its folder, the page's: it needs no Service-Worker-Allowed),
+// are asked again whatever the request names: a browser kept a stale one for
+// a year otherwise.
+const ALWAYS_REVALIDATED = new Set(['index.html', WORKER]);
 
 const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '[::1]']);
 
@@ -268,7 +275,7 @@ export async function serve(dir, port = 0, { slowClientMs = 10000 } = {}) {
       const version = new URLSearchParams(asked.search).get('v');
       const headers = {
         'Content-Type': entry.type,
-        'Cache-Control': version === entry.sha256 ? IMMUTABLE : REVALIDATE,
+        'Cache-Control': version === entry.sha256 && !ALWAYS_REVALIDATED.has(asked.name) ? IMMUTABLE : REVALIDATE,
         ETag: variant.etag,
         'Last-Modified': entry.lastModified,
         'Accept-Ranges': 'bytes',

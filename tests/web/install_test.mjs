@@ -1,0 +1,83 @@
+// The page installable: Chromium's own installability check finds no error
+// and reads the web app manifest as written; the icons the build drew are
+// the sizes the manifest says, the maskable ones keep their picture inside
+// the safe circle, and every file the manifest and the page's head name is
+// one the build lists (and so served and kept offline).
+// node install_test.mjs BUILD_DIR
+import { strict as assert } from 'node:assert';
+import { readFileSync } from 'node:fs';
+import path from 'node:path';
+import { test } from 'node:test';
+
+import { PNG } from 'pngjs';
+
+import { openPage } from './browser.mjs';
+import { MANIFEST } from '../../web/tools/serve.mjs';
+
+const [buildDir] = process.argv.slice(2);
+const listed = JSON.parse(readFileSync(path.join(buildDir, MANIFEST), 'utf8'));
+const manifest = JSON.parse(readFileSync(path.join(buildDir, 'manifest.webmanifest'), 'utf8'));
+const BACKGROUND = '#20242a';
+
+test('Chromium finds the page installable', { timeout: 300000 }, async (t) => {
+  const page = await openPage(buildDir);
+  t.after(() => page.close());
+  const cdp = await page.tab.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const read = await cdp.send('Page.getAppManifest');
+  assert.deepEqual(read.errors, []);
+  assert.match(read.url, /\/manifest\.webmanifest$/);
+  const data = JSON.parse(read.data);
+  assert.equal(data.name, 'Strandix');
+  assert.equal(data.display, 'standalone');
+  assert.equal(data.background_color, BACKGROUND);
+  assert.equal(data.theme_color, BACKGROUND);
+  for (const field of ['start_url', 'scope', 'id']) assert.equal(data[field], './', `${field}: relative`);
+  // The page's head says the same.
+  const head = await page.eval(`[...document.head.querySelectorAll('link[rel], meta[name]')]
+    .map((e) => [e.getAttribute('rel') ?? e.getAttribute('name'), e.getAttribute('href') ?? e.getAttribute('content')])`);
+  const named = Object.fromEntries(head);
+  assert.equal(named['theme-color'], BACKGROUND);
+  assert.equal(named['color-scheme'], 'dark');
+  assert.equal(named.description, manifest.description);
+  assert.ok(named.description.length >= 50, 'a description a search engine shows');
+  for (const rel of ['icon', 'apple-touch-icon', 'manifest']) assert.ok(named[rel] in listed, `${rel}: ${named[rel]} not listed`);
+  // The favicon arrives (no request for /favicon.ico, which is no file of the page).
+  assert.equal(await page.eval(`fetch('${named.icon}').then((r) => r.status)`), 200);
+});
+
+// #rrggbb as [r, g, b].
+const rgb = (hex) => [1, 3, 5].map((i) => parseInt(hex.slice(i, i + 2), 16));
+
+test('the icons, as the manifest names them', () => {
+  const [br, bg, bb] = rgb(BACKGROUND);
+  const purposes = new Set();
+  for (const icon of manifest.icons) {
+    assert.ok(icon.src in listed, `${icon.src} not listed`);
+    const { width, height, data } = PNG.sync.read(readFileSync(path.join(buildDir, icon.src)));
+    assert.equal(`${width}x${height}`, icon.sizes, icon.src);
+    purposes.add(`${icon.purpose} ${icon.sizes}`);
+    let red = 0, rope = 0, outsideSafe = 0, transparentCorner = 0;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const i = (y * width + x) * 4;
+        const [r, g, b, a] = data.subarray(i, i + 4);
+        if (a === 255 && r > 180 && g < 80 && b < 80) ++red;
+        if (a === 255 && r > 190 && g > 160 && b > 110 && b < 170) ++rope;
+        const d = Math.hypot(x + 0.5 - width / 2, y + 0.5 - height / 2) / width;
+        if (d > 0.4 && (r !== br || g !== bg || b !== bb || a !== 255)) ++outsideSafe;
+        if (a === 0) ++transparentCorner;
+      }
+    }
+    assert.ok(red > width * width * 0.005, `${icon.src}: no red pins`);
+    assert.ok(rope > width * width * 0.01, `${icon.src}: no rope`);
+    if (icon.purpose === 'maskable') {
+      assert.equal(outsideSafe, 0, `${icon.src}: the picture past the safe zone or the background not full`);
+    } else {
+      assert.equal(icon.purpose, 'any');
+      assert.ok(transparentCorner > 0, `${icon.src}: no rounded corners`);
+    }
+  }
+  assert.deepEqual([...purposes].sort(), ['any 192x192', 'any 512x512', 'maskable 192x192', 'maskable 512x512']);
+});
