@@ -48,8 +48,12 @@ function nativeSeconds(file) {
 }
 
 // The outcome, as this page or an older one (BEFORE) tells it.
-const OUTCOME = `(typeof Module._webSessionOutcome === 'function'
-  ? Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5) : Module._webReplayState() >= 2)`;
+// A replay run to its end, by the page's own names (session_interface.js);
+// pages before them (BEFORE=COMMIT) are asked as they were.
+const OUTCOME = `(typeof SESSION_OUTCOME === 'object'
+  ? [SESSION_OUTCOME.same, SESSION_OUTCOME.differs].includes(sessionFigure('outcome')) && !sessionFigure('seeking')
+  : typeof Module._webSessionOutcome === 'function'
+    ? Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(5) : Module._webReplayState() >= 2)`;
 
 // Time inside animation-frame callbacks, from the page's first script on;
 // and the replay's time in the page, from the click to the first animation

@@ -1,6 +1,7 @@
 #include "session/session.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/globals.h"
 #include "app/program_state.h"
@@ -9,13 +10,11 @@
 #include "replay/frame_order.h"
 #include "replay/replay.h"
 #include "replay/replay_outcome.h"
-#include "sim/step.h"
 #include "session/keyframes.h"
 #include "session/session_track.h"
+#include "sim/step.h"
 
 namespace {
-
-enum class Mode { Live, Following };
 
 // Input that arrived while paused (or behind a press put off a frame), for
 // the frame it may reach the program at. A visitor cannot press and move
@@ -26,23 +25,40 @@ struct HeldEvent {
 };
 constexpr size_t MAX_HELD_EVENTS = 1024;
 
+// What a take-over cut off, kept so that it can be undone: the track and the
+// kept states as they were, and what had been found along them.
+struct CutOff {
+    bool kept = false;
+    int32_t at = 0;
+    SessionTrack track;
+    Keyframes keyframes;
+    SessionOutcome outcome = SessionOutcome::Own;
+    int32_t differsAt = -1, tookOverAt = -1, checkedTo = 0;
+    bool unshared = false;
+};
+
 struct Session {
+    // What the session is doing; it changes only by fire().
+    SessionState state = SessionState::LiveRunning;
+    // The frame the Seeking states go to.
+    int32_t seekTarget = 0;
     SessionTrack track;
     // Which rope made the recording opened last (replay/rope_digest.h).
     uint32_t rope = ROPE_DIGEST;
     Keyframes keyframes;
-    Mode mode = Mode::Live;
     SessionOutcome outcome = SessionOutcome::Own;
+    // Kept over a fresh start, so that the page sees every change.
+    int32_t outcomeEpoch = 0;
     int32_t differsAt = -1;
     int32_t tookOverAt = -1;
     int32_t checkedTo = 0;
-    bool paused = false;
-    bool stepAsked = false;
-    // A paused frame to draw again without letting its pick step change the
-    // state.
-    bool redrawAsked = false;
-    int32_t seekTarget = -1;
+    bool unshared = false;
+    CutOff cutOff;
+    // The canvas does not show the frame: a paused session draws it again.
+    bool pictureStale = true;
+    // The visitor's choice, kept over a fresh start.
     int speed = NORMAL_SPEED;
+    // Frames owed at speeds other than 1x, in quarters of a frame.
     int credit = 0;
     std::vector<HeldEvent> held;
     // The hash after the last frame, taken before input changed it (an orbit
@@ -52,14 +68,57 @@ struct Session {
     // At the end of known frames, the input of the frame there is still to
     // reach the program (before that frame runs, or the visitor's first).
     bool endInputDue = false;
+    // Seek slices the page was asked for and has not run yet. A fresh start
+    // forgets one on its way: it then finds no seek, or runs one slice early.
+    int slicesQueued = 0;
 };
 
 Session s;
 
-// Time spent, for the overlay: the display passes and simulation frames run
-// since load, in milliseconds, and how many.
-double displayMs = 0, simulationMs = 0;
-int displayPasses = 0, simulationFrames = 0;
+// Time spent since load, for the overlay: the display passes and
+// simulation frames run, and their milliseconds.
+struct FrameTimes {
+    double displayMs = 0, simulationMs = 0;
+    int displayPasses = 0, simulationFrames = 0;
+};
+FrameTimes times;
+
+bool isLive(SessionState state) {
+    return state == SessionState::LiveRunning || state == SessionState::LivePaused ||
+           state == SessionState::LiveStepping;
+}
+
+bool isSeeking(SessionState state) {
+    return state == SessionState::SeekingThenRunning || state == SessionState::SeekingThenPaused;
+}
+
+bool isStepping(SessionState state) {
+    return state == SessionState::LiveStepping || state == SessionState::FollowingStepping;
+}
+
+bool isRunning(SessionState state) {
+    return state == SessionState::LiveRunning || state == SessionState::FollowingRunning;
+}
+
+// Moves along SESSION_TRANSITIONS; false when the table has no row for the
+// event in this state (and where the frame is), which leaves it as it is.
+bool fire(SessionChange change) {
+    const bool atEnd = frameCount >= s.track.frames;
+    for (const SessionTransition& t : SESSION_TRANSITIONS)
+        if (t.from == s.state && t.change == change &&
+            (t.where == AtEnd::Either || (t.where == AtEnd::Yes) == atEnd)) {
+            s.state = t.to;
+            return true;
+        }
+    return false;
+}
+
+void setOutcome(SessionOutcome outcome) {
+    if (s.outcome == outcome)
+        return;
+    s.outcome = outcome;
+    ++s.outcomeEpoch;
+}
 
 uint64_t hashBeforeInput() {
     if (s.hashFrame != frameCount) {
@@ -105,9 +164,9 @@ void deliverEndInput() {
 }
 
 // To the program now, or held for a later frame: behind held events, and
-// while paused, so that a paused state stays as it was shown.
+// while frames wait, so that a paused state stays as it was shown.
 void input(const InputEvent& e, int32_t notBefore) {
-    if (s.paused || !s.held.empty() || notBefore > frameCount) {
+    if (!isRunning(s.state) || !s.held.empty() || notBefore > frameCount) {
         if (s.held.size() < MAX_HELD_EVENTS)
             s.held.push_back(
                 {e, std::max(notBefore, s.held.empty() ? 0 : s.held.back().notBefore)});
@@ -117,22 +176,25 @@ void input(const InputEvent& e, int32_t notBefore) {
     deliverLive(e);
 }
 
-// The end of known frames: the rope is the visitor's from here. The state
-// stays the frame's own until its input is due.
+// Arrived live at the end of known frames: the rope is the visitor's from
+// here. The state stays the frame's own until its input is due.
 void reachEnd() {
-    s.mode = Mode::Live;
     if (s.outcome == SessionOutcome::Replaying)
-        s.outcome = SessionOutcome::Same;
+        setOutcome(SessionOutcome::Same);
     s.endInputDue = true;
 }
 
+// The track cut at the frame shown, what came after kept for an undo; the
+// session has fired Press (it runs live).
 void takeOver() {
+    s.cutOff = CutOff{true,        frameCount,   s.track,     s.keyframes, s.outcome,
+                      s.differsAt, s.tookOverAt, s.checkedTo, s.unshared};
     cutTrack(s.track, frameCount);
     dropKeyframesAfter(s.keyframes, frameCount);
     s.tookOverAt = frameCount;
+    ++s.outcomeEpoch;
     if (s.outcome == SessionOutcome::Replaying)
-        s.outcome = SessionOutcome::TookOver;
-    s.mode = Mode::Live;
+        setOutcome(SessionOutcome::TookOver);
     s.hashFrame = -1;
     releaseHeldButtons([](const InputEvent& e) { input(e, frameCount); });
 }
@@ -144,88 +206,97 @@ void runUndrawnFrame() {
 }
 
 void finishSeek() {
-    s.seekTarget = -1;
-    s.redrawAsked = true;
+    fire(SessionChange::SeekDone);
+    if (isLive(s.state))
+        reachEnd();
+    s.pictureStale = true;
 }
 
-bool sliceQueued = false;
-
 void queueSeekSlice() {
-    if (sliceQueued)
+    if (s.slicesQueued > 0)
         return;
-    sliceQueued = true;
+    ++s.slicesQueued;
     webSessionQueueSlice();
 }
 
-// The fields the pick step writes, kept over a redraw of a paused frame.
-struct PickState {
-    int picked;
-    Vec3 grab, target, ends[4];
-};
-
-PickState savePick() {
-    const int last = int(scene.positions.size()) - 1;
-    return {scene.pickedIndex,
-            scene.grabPoint,
-            scene.dragTarget,
-            {scene.positions[0], scene.previousPositions[0], scene.positions[last],
-             scene.previousPositions[last]}};
-}
-
-void restorePick(const PickState& p) {
-    const int last = int(scene.positions.size()) - 1;
-    scene.pickedIndex = p.picked;
-    scene.grabPoint = p.grab;
-    scene.dragTarget = p.target;
-    scene.positions[0] = p.ends[0];
-    scene.previousPositions[0] = p.ends[1];
-    scene.positions[last] = p.ends[2];
-    scene.previousPositions[last] = p.ends[3];
-}
-
-void startFresh() {
-    resetToStartState();
-    clearKeyframes(s.keyframes);
-    s.track = SessionTrack{};
-    s.mode = Mode::Live;
-    s.outcome = SessionOutcome::Own;
-    s.differsAt = -1;
-    s.tookOverAt = -1;
-    s.checkedTo = 0;
+// The seek itself, the session in a Seeking state: to `frame` (within the
+// track) from the kept state before it, or on from the frame shown.
+void seekTo(int32_t frame, bool fromKeptState) {
     s.held.clear();
-    s.stepAsked = false;
-    s.seekTarget = -1;
-    s.credit = 0;
-    s.hashFrame = -1;
     s.endInputDue = false;
-    s.redrawAsked = true;
+    if (fromKeptState) {
+        // Without a kept state before it, from the start state.
+        const ProgramState* kept = keyframeAtOrBefore(s.keyframes, frame);
+        if (kept)
+            restoreProgramState(*kept);
+        else
+            resetToStartState();
+        s.hashFrame = -1;
+    }
+    s.seekTarget = frame;
+    if (frameCount >= frame)
+        finishSeek();
+    else
+        queueSeekSlice();
+}
+
+// The start state and an empty track, the visitor's own, after `event` (a
+// restart, an opening) moved the state along the table. Everything else
+// starts afresh but the speed chosen and the outcome's count.
+void startFresh(SessionChange event) {
+    fire(event);
+    Session fresh;
+    fresh.state = s.state;
+    fresh.speed = s.speed;
+    fresh.outcomeEpoch = s.outcomeEpoch + 1;
+    s = std::move(fresh);
+    resetToStartState();
+}
+
+// A paused frame drawn again: its pick step may change the state (a drag's
+// pins follow the pointer), which stays as it was shown.
+void redrawPaused(void (*display)()) {
+    static ProgramState kept;
+    captureProgramState(kept);
+    display();
+    restoreProgramState(kept);
 }
 
 } // namespace
+
+SessionState sessionState() {
+    return s.state;
+}
 
 void webSessionInput(EventKind kind, int button, int x, int y) {
     const InputEvent e{frameCount, kind,
                        kind == EventKind::Press || kind == EventKind::Release ? button : 0,
                        std::clamp(x, MIN_X, MAX_X), std::clamp(y, MIN_Y, MAX_Y)};
-    if (s.seekTarget >= 0)
+    if (isSeeking(s.state))
         return;
-    if (s.mode == Mode::Following) {
+    if (!isLive(s.state)) {
         // The track's pointer stays until the visitor takes over.
         if (kind != EventKind::Press)
             return;
+        fire(SessionChange::Press);
         takeOver();
+        s.unshared = true;
         // The pointer first: the press picks what the next display pass
         // finds under it.
         input({frameCount, EventKind::Passive, 0, e.x, e.y}, frameCount);
         input(e, frameCount + 1);
         return;
     }
+    if (kind == EventKind::Press) {
+        s.unshared = true;
+        fire(SessionChange::Press);
+    }
     input(e, frameCount);
 }
 
 void sessionSeekSlice() {
-    sliceQueued = false;
-    if (s.seekTarget < 0)
+    s.slicesQueued = std::max(0, s.slicesQueued - 1);
+    if (!isSeeking(s.state))
         return;
     const double start = webSessionClock();
     while (frameCount < s.seekTarget && webSessionClock() - start < SEEK_SLICE_MS)
@@ -237,25 +308,22 @@ void sessionSeekSlice() {
 }
 
 bool webSessionWantsFrame(void (*display)()) {
-    if (s.seekTarget >= 0) {
+    if (isSeeking(s.state)) {
         queueSeekSlice();
         return false;
     }
-    if (s.paused) {
-        if (s.stepAsked) {
-            s.stepAsked = false;
-            s.redrawAsked = false;
-            return true;
-        }
-        if (s.redrawAsked) {
-            s.redrawAsked = false;
-            const PickState kept = savePick();
-            display();
-            restorePick(kept);
+    if (isStepping(s.state)) {
+        s.pictureStale = false;
+        return true;
+    }
+    if (!isRunning(s.state)) {
+        if (s.pictureStale) {
+            s.pictureStale = false;
+            redrawPaused(display);
         }
         return false;
     }
-    s.redrawAsked = false;
+    s.pictureStale = false;
     s.credit += s.speed;
     if (s.credit < NORMAL_SPEED)
         return false;
@@ -267,7 +335,7 @@ bool webSessionWantsFrame(void (*display)()) {
 }
 
 void webSessionBeforeFrame() {
-    if (s.mode == Mode::Following) {
+    if (!isLive(s.state)) {
         for (size_t k = firstEventOf(s.track, frameCount);
              k < s.track.events.size() && s.track.events[k].frame == frameCount; ++k)
             deliverEvent(s.track.events[k]);
@@ -282,7 +350,7 @@ void webSessionBeforeFrame() {
 
 void webSessionAfterFrame() {
     offerKeyframe(s.keyframes);
-    if (s.mode == Mode::Following) {
+    if (!isLive(s.state)) {
         uint64_t kept;
         if (keptHash(s.track, frameCount, kept)) {
             s.checkedTo = std::max(s.checkedTo, frameCount);
@@ -291,90 +359,59 @@ void webSessionAfterFrame() {
                 // The visitor's own frames differing would be a fault of the
                 // program's, not a link's.
                 if (s.outcome != SessionOutcome::Own)
-                    s.outcome = SessionOutcome::Differs;
+                    setOutcome(SessionOutcome::Differs);
             }
         }
-        if (frameCount >= s.track.frames)
+        // A seek ends at its target, which finishSeek sees.
+        if (!isSeeking(s.state) && fire(SessionChange::FrameRan) && isLive(s.state))
             reachEnd();
         return;
     }
+    fire(SessionChange::FrameRan);
     if (frameCount == s.track.frames + 1 && !s.track.full)
         trackFrame(s.track, frameCount % HASH_INTERVAL == 0 ? hashBeforeInput() : 0);
 }
 
 void webSessionTimed(double display, double simulation) {
-    displayMs += display;
-    ++displayPasses;
-    simulationMs += simulation;
-    ++simulationFrames;
-}
-
-double sessionFrameTimes(int which) {
-    switch (which) {
-    case 0:
-        return displayPasses;
-    case 1:
-        return displayMs;
-    case 2:
-        return simulationFrames;
-    default:
-        return simulationMs;
-    }
+    times.displayMs += display;
+    ++times.displayPasses;
+    times.simulationMs += simulation;
+    ++times.simulationFrames;
 }
 
 void sessionSetPaused(bool paused) {
-    s.paused = paused;
+    fire(paused ? SessionChange::Pause : SessionChange::Run);
 }
 
 bool sessionPaused() {
-    return s.paused;
+    return !isRunning(s.state) && s.state != SessionState::SeekingThenRunning;
 }
 
 void sessionStep() {
-    sessionSetPaused(true);
-    if (s.seekTarget < 0)
-        s.stepAsked = true;
+    fire(SessionChange::Step);
 }
 
 void sessionStepBack() {
-    sessionSetPaused(true);
-    if (s.seekTarget < 0 && frameCount > 0)
+    fire(SessionChange::Pause);
+    if (!isSeeking(s.state) && frameCount > 0)
         sessionSeek(frameCount - 1);
 }
 
 void sessionSeek(int32_t frame) {
-    const bool atLiveEnd = s.mode == Mode::Live && frameCount == s.track.frames;
+    const bool live = isLive(s.state);
     frame = std::max(0, std::min(frame, s.track.frames));
-    if (atLiveEnd && frame == frameCount)
+    if (live && frame == frameCount)
         return;
-    if (atLiveEnd)
+    if (live)
         trackKeepEndHash(s.track, hashBeforeInput());
-    s.held.clear();
-    s.stepAsked = false;
-    s.endInputDue = false;
+    fire(SessionChange::Seek);
     // Live, the state may hold input of its frame: only a kept state is clean.
-    if (frame < frameCount || s.mode == Mode::Live) {
-        // Without a kept state before it, from the start state.
-        const ProgramState* kept = keyframeAtOrBefore(s.keyframes, frame);
-        if (kept)
-            restoreProgramState(*kept);
-        else
-            resetToStartState();
-        s.hashFrame = -1;
-        s.mode = Mode::Following;
-        if (frameCount >= s.track.frames)
-            reachEnd();
-    }
-    s.seekTarget = frame;
-    if (frameCount >= frame)
-        finishSeek();
-    else
-        queueSeekSlice();
+    seekTo(frame, frame < frameCount || live);
 }
 
 void sessionSetSpeed(int quarters) {
-    for (int q : SPEED_QUARTERS)
-        if (q == quarters)
+    for (const SessionSpeed& speed : SESSION_SPEEDS)
+        if (speed.quarters == quarters)
             s.speed = quarters;
 }
 
@@ -383,31 +420,55 @@ int sessionSpeed() {
 }
 
 void sessionRestart() {
-    startFresh();
+    startFresh(SessionChange::Restart);
+}
+
+int32_t sessionOpensAt(const Recording& recording, int32_t moment) {
+    return moment < 0 ? -1 : std::min(moment, recording.frames);
 }
 
 void sessionOpen(const Recording& recording, int32_t moment, bool fullSpeed) {
-    startFresh();
+    // Played at its pace, a recording of no frames is at its end at once.
+    const bool toEnd = fullSpeed || recording.frames == 0;
+    startFresh(moment >= 0 ? SessionChange::OpenAt
+               : toEnd     ? SessionChange::OpenToEnd
+                           : SessionChange::OpenToRun);
     s.track = trackFromRecording(recording);
     s.rope = recording.rope;
-    s.outcome = SessionOutcome::Replaying;
-    s.mode = Mode::Following;
-    if (s.track.frames == 0)
-        reachEnd();
-    sessionSetPaused(moment >= 0);
+    setOutcome(SessionOutcome::Replaying);
     if (moment >= 0)
-        sessionSeek(moment);
-    else if (fullSpeed)
-        sessionSeek(s.track.frames);
+        seekTo(sessionOpensAt(recording, moment), false);
+    else if (toEnd)
+        seekTo(s.track.frames, false);
+}
+
+void sessionUndoTakeOver() {
+    if (!s.cutOff.kept || !fire(SessionChange::Undo))
+        return;
+    CutOff c = std::move(s.cutOff);
+    s.cutOff = CutOff{};
+    s.track = std::move(c.track);
+    s.keyframes = std::move(c.keyframes);
+    s.outcome = c.outcome;
+    ++s.outcomeEpoch;
+    s.differsAt = c.differsAt;
+    s.tookOverAt = c.tookOverAt;
+    s.checkedTo = c.checkedTo;
+    s.unshared = c.unshared;
+    seekTo(c.at, true);
+}
+
+bool sessionCanUndo() {
+    return s.cutOff.kept;
 }
 
 void sessionFinishAtFullSpeed() {
-    if (s.mode == Mode::Following && s.seekTarget < 0)
+    if (!isLive(s.state) && !isSeeking(s.state))
         sessionSeek(s.track.frames);
 }
 
 void sessionRedraw() {
-    s.redrawAsked = true;
+    s.pictureStale = true;
 }
 
 void sessionWarmUp() {
@@ -424,9 +485,19 @@ void sessionWarmUp() {
 }
 
 Recording sessionRecording() {
-    if (s.mode == Mode::Live && frameCount == s.track.frames)
+    if (isLive(s.state) && frameCount == s.track.frames)
         trackKeepEndHash(s.track, hashBeforeInput());
     return trackRecording(s.track);
+}
+
+Recording sessionShare() {
+    s.unshared = false;
+    s.cutOff = CutOff{};
+    return sessionRecording();
+}
+
+bool sessionUnshared() {
+    return s.unshared;
 }
 
 int32_t sessionFrame() {
@@ -438,15 +509,24 @@ int32_t sessionFrames() {
 }
 
 bool sessionSeeking() {
-    return s.seekTarget >= 0;
+    return isSeeking(s.state);
 }
 
 bool sessionFollowing() {
-    return s.mode == Mode::Following;
+    return !isLive(s.state);
 }
 
 SessionOutcome sessionOutcome() {
     return s.outcome;
+}
+
+int32_t sessionOutcomeEpoch() {
+    return s.outcomeEpoch;
+}
+
+bool sessionReplayRunning() {
+    return (s.outcome == SessionOutcome::Replaying || s.outcome == SessionOutcome::Differs) &&
+           (isSeeking(s.state) || s.state == SessionState::FollowingRunning);
 }
 
 int32_t sessionDiffersAt() {
@@ -486,4 +566,57 @@ std::vector<uint8_t> sessionInputMarks(int parts) {
         if (e.kind != EventKind::Passive && e.frame < s.track.frames)
             marks[size_t(int64_t(e.frame) * parts / frames)] = 1;
     return marks;
+}
+
+double sessionFigure(int code) {
+    switch (SessionFigure(code)) {
+    case SessionFigure::Frame:
+        return frameCount;
+    case SessionFigure::Frames:
+        return s.track.frames;
+    case SessionFigure::DiffersAt:
+        return s.differsAt;
+    case SessionFigure::TookOverAt:
+        return s.tookOverAt;
+    case SessionFigure::CheckedTo:
+        return s.checkedTo;
+    case SessionFigure::State:
+        return int(s.state);
+    case SessionFigure::Running:
+        return isRunning(s.state);
+    case SessionFigure::Seeking:
+        return isSeeking(s.state);
+    case SessionFigure::Following:
+        return !isLive(s.state);
+    case SessionFigure::Outcome:
+        return int(s.outcome);
+    case SessionFigure::OutcomeEpoch:
+        return s.outcomeEpoch;
+    case SessionFigure::ReplayRunning:
+        return sessionReplayRunning();
+    case SessionFigure::Unshared:
+        return s.unshared;
+    case SessionFigure::CanUndo:
+        return s.cutOff.kept;
+    case SessionFigure::InputEvents:
+        return double(s.track.events.size());
+    case SessionFigure::Speed:
+        return s.speed;
+    case SessionFigure::DisplayPasses:
+        return times.displayPasses;
+    case SessionFigure::DisplayMs:
+        return times.displayMs;
+    case SessionFigure::SimulationFrames:
+        return times.simulationFrames;
+    case SessionFigure::SimulationMs:
+        return times.simulationMs;
+    case SessionFigure::Count:
+        break;
+    }
+    return std::nan("");
+}
+
+void sessionReadFigures(double (&figures)[int(SessionFigure::Count)]) {
+    for (int k = 0; k < int(SessionFigure::Count); ++k)
+        figures[k] = sessionFigure(k);
 }

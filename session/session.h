@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "replay/recording.h"
+#include "session/session_interface.h"
 
 // The page's hold on the program between the visitor and the frame loop: a
 // session is a track (session_track.h) of frames the program runs along.
@@ -18,9 +19,11 @@
 // the tests drive it natively.
 
 // A mouse event from the browser, in window pixels. Delivered to the
-// program's callbacks and recorded at the end of the track; held while the
-// page is paused (until the next frame). Along known frames only a press
-// counts: it takes over. Dropped while the session seeks.
+// program's callbacks and recorded at the end of the track; held while
+// frames wait (until the next frame). A press runs a paused session, so
+// that a drag moves the rope as it happens; along known frames only a press
+// counts: it takes over (the part cut off kept for an undo). Dropped while
+// the session seeks.
 void webSessionInput(EventKind kind, int button, int x, int y);
 
 // Runs what this animation frame of the browser should, before the frame
@@ -34,9 +37,6 @@ void webSessionBeforeFrame();
 void webSessionAfterFrame();
 // What one frame's display pass and simulation frame took, for the overlay.
 void webSessionTimed(double displayMs, double simulationMs);
-// The overlay's totals since load: 0 display passes, 1 their milliseconds,
-// 2 simulation frames, 3 their milliseconds.
-double sessionFrameTimes(int which);
 // The clock seeks are sliced by, in milliseconds (the page's, or a test's).
 double webSessionClock();
 
@@ -52,18 +52,121 @@ void webSessionQueueSlice();
 // One slice of a seek; the next one queued, or the frame shown.
 void sessionSeekSlice();
 
-// Where a session's frames come from, and what a linked one has shown.
-enum class SessionOutcome : int {
-    Own,       // the visitor's own session
-    Replaying, // a link or file, followed so far
-    Same,      // followed to its end: every kept hash agreed
-    Differs,   // a kept hash differed (sessionDiffersAt)
-    TookOver,  // the visitor took over before its end, every hash so far agreeing
+// What the session is doing changes only along this table: each row is a
+// state, what happens to it and the state it goes to. An event with no row
+// for the state it meets is ignored there (a press while seeking, a step
+// while seeking only pauses). Some rows hold only where the frame reached is
+// (or is not) the end of the known frames. The functions below fire the
+// events; tests/session walks every row.
+enum class SessionChange : int {
+    Run,       // sessionSetPaused(false)
+    Pause,     // sessionSetPaused(true)
+    Step,      // sessionStep
+    Seek,      // sessionSeek (a step back, the end of a replay at full speed)
+    SeekDone,  // the seek's last frame ran
+    FrameRan,  // a frame ran along known frames, or a stepped frame
+    Press,     // a button pressed on the picture: a take-over along known frames
+    Undo,      // sessionUndoTakeOver: to the take-over's frame, paused
+    Restart,   // sessionRestart
+    OpenAt,    // sessionOpen at a moment: paused there
+    OpenToRun, // sessionOpen at the recorded pace
+    OpenToEnd, // sessionOpen at full speed
+    Count
+};
+enum class AtEnd : int { Either, No, Yes };
+struct SessionTransition {
+    SessionState from;
+    SessionChange change;
+    AtEnd where; // the frame reached after the change, at the track's end or not
+    SessionState to;
 };
 
-// Speeds, in frames per four animation frames: 0.25x to 4x.
-constexpr int SPEED_QUARTERS[] = {1, 2, 4, 8, 16};
-constexpr int NORMAL_SPEED = 4;
+// The table's short names.
+namespace session_table {
+constexpr SessionState LR = SessionState::LiveRunning, LP = SessionState::LivePaused,
+                       LS = SessionState::LiveStepping, FR = SessionState::FollowingRunning,
+                       FP = SessionState::FollowingPaused, FS = SessionState::FollowingStepping,
+                       SR = SessionState::SeekingThenRunning, SP = SessionState::SeekingThenPaused;
+using E = SessionChange;
+constexpr AtEnd ANY = AtEnd::Either, NOT_END = AtEnd::No, END = AtEnd::Yes;
+
+// clang-format off
+constexpr SessionTransition TRANSITIONS[] = {
+    // Running or paused, the place kept.
+    {LP, E::Run, ANY, LR},
+    {LS, E::Run, ANY, LR},
+    {FP, E::Run, ANY, FR},
+    {FS, E::Run, ANY, FR},
+    {SP, E::Run, ANY, SR},
+    {LR, E::Pause, ANY, LP},
+    {LS, E::Pause, ANY, LP},
+    {FR, E::Pause, ANY, FP},
+    {FS, E::Pause, ANY, FP},
+    {SR, E::Pause, ANY, SP},
+    // A step pauses first; while seeking it only pauses.
+    {LR, E::Step, ANY, LS},
+    {LP, E::Step, ANY, LS},
+    {FR, E::Step, ANY, FS},
+    {FP, E::Step, ANY, FS},
+    {SR, E::Step, ANY, SP},
+    // The stepped frame ran: paused there (live, if it reached the end).
+    {LS, E::FrameRan, ANY, LP},
+    {FS, E::FrameRan, NOT_END, FP},
+    {FS, E::FrameRan, END, LP},
+    // Running along known frames to their end: the rope is the visitor's.
+    {FR, E::FrameRan, END, LR},
+    // A seek keeps whether the session runs after it.
+    {LR, E::Seek, ANY, SR},
+    {LP, E::Seek, ANY, SP},
+    {LS, E::Seek, ANY, SP},
+    {FR, E::Seek, ANY, SR},
+    {FP, E::Seek, ANY, SP},
+    {FS, E::Seek, ANY, SP},
+    {SR, E::Seek, ANY, SR},
+    {SP, E::Seek, ANY, SP},
+    {SR, E::SeekDone, NOT_END, FR},
+    {SP, E::SeekDone, NOT_END, FP},
+    {SR, E::SeekDone, END, LR},
+    {SP, E::SeekDone, END, LP},
+    // A press on the picture: along known frames it takes over; paused, the
+    // session runs, so that the drag moves the rope as it happens.
+    {FR, E::Press, ANY, LR},
+    {FP, E::Press, ANY, LR},
+    {FS, E::Press, ANY, LR},
+    {LP, E::Press, ANY, LR},
+    {LS, E::Press, ANY, LR},
+    // Undone, a take-over goes back to its frame along the recording, paused.
+    {LR, E::Undo, ANY, SP},
+    {LP, E::Undo, ANY, SP},
+    {LS, E::Undo, ANY, SP},
+    {FR, E::Undo, ANY, SP},
+    {FP, E::Undo, ANY, SP},
+    {FS, E::Undo, ANY, SP},
+    // Back to the start state, the visitor's own, running or paused as before.
+    {LR, E::Restart, ANY, LR},
+    {LP, E::Restart, ANY, LP},
+    {LS, E::Restart, ANY, LP},
+    {FR, E::Restart, ANY, LR},
+    {FP, E::Restart, ANY, LP},
+    {FS, E::Restart, ANY, LP},
+    {SR, E::Restart, ANY, LR},
+    {SP, E::Restart, ANY, LP},
+    // A recording opened: at a moment (paused there), at the recorded pace,
+    // or at full speed to its end, whatever the session was doing.
+    {LR, E::OpenAt, ANY, SP}, {LR, E::OpenToRun, ANY, FR}, {LR, E::OpenToEnd, ANY, SR},
+    {LP, E::OpenAt, ANY, SP}, {LP, E::OpenToRun, ANY, FR}, {LP, E::OpenToEnd, ANY, SR},
+    {LS, E::OpenAt, ANY, SP}, {LS, E::OpenToRun, ANY, FR}, {LS, E::OpenToEnd, ANY, SR},
+    {FR, E::OpenAt, ANY, SP}, {FR, E::OpenToRun, ANY, FR}, {FR, E::OpenToEnd, ANY, SR},
+    {FP, E::OpenAt, ANY, SP}, {FP, E::OpenToRun, ANY, FR}, {FP, E::OpenToEnd, ANY, SR},
+    {FS, E::OpenAt, ANY, SP}, {FS, E::OpenToRun, ANY, FR}, {FS, E::OpenToEnd, ANY, SR},
+    {SR, E::OpenAt, ANY, SP}, {SR, E::OpenToRun, ANY, FR}, {SR, E::OpenToEnd, ANY, SR},
+    {SP, E::OpenAt, ANY, SP}, {SP, E::OpenToRun, ANY, FR}, {SP, E::OpenToEnd, ANY, SR},
+};
+// clang-format on
+} // namespace session_table
+inline constexpr const auto& SESSION_TRANSITIONS = session_table::TRANSITIONS;
+
+SessionState sessionState();
 
 void sessionSetPaused(bool paused);
 bool sessionPaused();
@@ -81,6 +184,14 @@ void sessionRestart();
 // state: at `moment` paused (a link to a moment), else run to its end at
 // full speed without drawing, or played at the recorded pace.
 void sessionOpen(const Recording& recording, int32_t moment, bool fullSpeed);
+// The frame a link to `moment` opens at: the moment, or the recording's
+// last frame when it lies past it.
+int32_t sessionOpensAt(const Recording& recording, int32_t moment);
+// Back to the track and kept states as they were before the last take-over,
+// paused at its frame. Possible until the visitor shares, opens another
+// recording or restarts (sessionCanUndo).
+void sessionUndoTakeOver();
+bool sessionCanUndo();
 // A replay at the recorded pace finishes at full speed.
 void sessionFinishAtFullSpeed();
 // A paused frame drawn again (the canvas was cleared), the state untouched.
@@ -93,6 +204,12 @@ void sessionWarmUp();
 
 // The whole track as a recording, for a link or a file.
 Recording sessionRecording();
+// The same, given to the visitor (a link or a file): what they did is
+// shared now, and a take-over can no longer be undone.
+Recording sessionShare();
+// The visitor pressed on the rope since the session was last shared (or
+// opened, or restarted): discarding it should ask first.
+bool sessionUnshared();
 
 int32_t sessionFrame();
 int32_t sessionFrames();
@@ -101,6 +218,13 @@ bool sessionSeeking();
 // Following known frames (not the visitor's own input).
 bool sessionFollowing();
 SessionOutcome sessionOutcome();
+// Counts what there is to say about the session: a recording opened, the
+// outcome changed, a take-over, an undo. The page says the outcome once for
+// each count, when no seek is running.
+int32_t sessionOutcomeEpoch();
+// A link's or a file's replay runs on to its end (at full speed, or at its
+// pace): the page shows its progress.
+bool sessionReplayRunning();
 // The first kept frame whose hash differs, or -1; where the visitor took
 // over, or -1; the last kept frame compared.
 int32_t sessionDiffersAt();
@@ -114,3 +238,8 @@ int32_t sessionInputEvents();
 // Per part of the track, split into `parts` equal parts: 1 where a button
 // was pressed, held or let go (pointer moves alone are no mark).
 std::vector<uint8_t> sessionInputMarks(int parts);
+
+// One figure the page reads; NaN for a code that names none.
+double sessionFigure(int code);
+// Every figure at once, by SessionFigure, for one animation frame's read.
+void sessionReadFigures(double (&figures)[int(SessionFigure::Count)]);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,11 +17,11 @@
 #include "replay/recording.h"
 #include "replay/recording_link.h"
 #include "replay/replay.h"
+#include "session/keyframes.h"
+#include "session/session.h"
 #include "sessions.h"
 #include "sim/step.h"
 #include "tests/support/golden_recording.h"
-#include "session/keyframes.h"
-#include "session/session.h"
 
 double webSessionClock() {
     using namespace std::chrono;
@@ -160,15 +162,15 @@ TEST(SessionKeyframes, KeptStatesThinnedOutStillRunOnToTheSameHashes) {
     EXPECT_GT(keyframes.spacing, FIRST_KEYFRAME_SPACING);
     for (const ProgramState& kept : keyframes.kept) {
         EXPECT_EQ(kept.frameCount % keyframes.spacing, 0);
+        ASSERT_EQ(keyframeAtOrBefore(keyframes, kept.frameCount + 1), &kept);
+        // A replay run to the kept frame, its state then swapped for the kept
+        // one: run on, it reaches the core's hashes.
+        Replay onward;
+        startReplay(onward, r);
+        while (onward.frame < kept.frameCount)
+            replayFrame(onward);
         restoreProgramState(kept);
         ASSERT_EQ(hashNow(), core[size_t(kept.frameCount)]) << kept.frameCount;
-        Replay onward;
-        onward.recording = &r;
-        onward.frame = kept.frameCount;
-        while (onward.nextEvent < r.events.size() &&
-               r.events[onward.nextEvent].frame < kept.frameCount)
-            ++onward.nextEvent;
-        onward.nextHash = size_t(kept.frameCount / HASH_INTERVAL);
         for (int k = 0; k < keyframes.spacing && !replayDone(onward); ++k) {
             replayFrame(onward);
             ASSERT_EQ(hashNow(), core[size_t(onward.frame)]) << "from " << kept.frameCount;
@@ -228,15 +230,20 @@ TEST_F(Session, RestartPutsTheStartStateBack) {
     }
 }
 
+// What the visitor played, shared and replayed by the replay core, is the
+// golden rope: the core's hash at every kept frame is the golden one.
 TEST_F(Session, PlayedLiveRecordsTheGoldenRecording) {
     for (const char* name : {"end-drags", "orbit-hold"}) {
         sessionRestart();
         const Recording r = golden(name);
         playLive(r, r.frames);
-        const Recording shared = sessionRecording();
-        EXPECT_EQ(shared.frames, r.frames) << name;
-        EXPECT_EQ(shared.hashes, r.hashes) << name;
-        ASSERT_EQ(shared.events.size(), r.events.size()) << name;
+        const Recording shared = sessionShare();
+        ASSERT_EQ(shared.frames, r.frames) << name;
+        const std::vector<uint64_t> core = coreHashes(shared);
+        const std::vector<int32_t> kept = hashFrames(r.frames);
+        for (size_t k = 0; k < kept.size(); ++k)
+            ASSERT_EQ(core[size_t(kept[k])], r.hashes[k]) << name << " at " << kept[k];
+        EXPECT_EQ(replaysTo(shared), -1) << name;
     }
 }
 
@@ -322,7 +329,7 @@ TEST_F(Session, TakingOverKeepsTheRecordingUpToThere) {
             settle();
         } else {
             sessionOpen(r, -1, false);
-            while (frameCount < at)
+            for (int k = 0; k < 2 * at && frameCount < at; ++k)
                 animationFrame();
         }
         ASSERT_EQ(frameCount, at);
@@ -362,7 +369,7 @@ TEST_F(Session, RewoundOwnSessionPlaysAgainUntilTouched) {
     sessionSeek(200);
     settle();
     EXPECT_TRUE(sessionFollowing());
-    while (frameCount < 1234)
+    for (int k = 0; k < 2 * 1234 && frameCount < 1234; ++k)
         animationFrame();
     EXPECT_FALSE(sessionFollowing());
     EXPECT_EQ(int(sessionOutcome()), int(SessionOutcome::Own));
@@ -417,21 +424,22 @@ TEST_F(Session, AReplayEndingMidDragLetsGoAsRecordedInput) {
     EXPECT_EQ(replaysTo(shared), -1);
 }
 
-TEST_F(Session, SpeedsRunTheirShareOfFrames) {
+// Each speed the page offers runs the frames its label says.
+TEST_F(Session, SpeedsRunTheFramesTheirLabelsSay) {
     const Recording r = golden("interior-drag");
     const std::vector<uint64_t> core = coreHashes(r);
-    const struct {
-        int quarters, animationFrames, frames;
-    } cases[] = {{1, 12, 3}, {2, 12, 6}, {4, 12, 12}, {16, 12, 48}};
-    for (const auto& c : cases) {
+    constexpr int ANIMATION_FRAMES = 12;
+    for (const SessionSpeed& speed : SESSION_SPEEDS) {
+        const double times = std::stod(speed.label); // "0.25x" to "4x"
         sessionOpen(r, 300, false);
         settle();
-        sessionSetSpeed(c.quarters);
+        sessionSetSpeed(speed.quarters);
+        ASSERT_EQ(sessionSpeed(), speed.quarters) << speed.label;
         sessionSetPaused(false);
-        for (int k = 0; k < c.animationFrames; ++k)
+        for (int k = 0; k < ANIMATION_FRAMES; ++k)
             animationFrame();
-        EXPECT_EQ(frameCount, 300 + c.frames) << c.quarters;
-        EXPECT_EQ(hashNow(), core[size_t(frameCount)]) << c.quarters;
+        EXPECT_EQ(frameCount, 300 + int(ANIMATION_FRAMES * times)) << speed.label;
+        EXPECT_EQ(hashNow(), core[size_t(frameCount)]) << speed.label;
     }
 }
 
@@ -450,6 +458,275 @@ TEST_F(Session, ALinkToAMomentOpensPausedThere) {
         EXPECT_TRUE(sessionPaused());
         EXPECT_EQ(hashNow(), core[size_t(expected)]) << moment;
     }
+}
+
+// The state table walked: every state met with every change, near the
+// track's end and away from it. Where the table has a row the session goes
+// where it says; where it has none, the session stays as it was.
+namespace table_walk {
+
+constexpr int32_t TAKEN = 100; // a take-over of the recording here,
+constexpr int32_t OWN = 50;    // then this many frames of the visitor's.
+constexpr int32_t END = TAKEN + OWN;
+
+// The session in `state`, with a take-over to undo. Near the end, a frame
+// run (or a seek's end) reaches the track's end.
+void enter(const Recording& r, SessionState state, bool nearEnd) {
+    sessionOpen(r, TAKEN, false);
+    settle();
+    webSessionInput(EventKind::Press, BUTTON_RIGHT, 420, 300);
+    // Bounded: a press that leaves the session paused runs no frame.
+    for (int k = 0; k < 2 * OWN && frameCount < END; ++k) {
+        webSessionInput(EventKind::Motion, 0, 420 + frameCount - TAKEN, 300);
+        animationFrame();
+    }
+    ASSERT_EQ(frameCount, END) << "a press did not run the session";
+    webSessionInput(EventKind::Release, BUTTON_RIGHT, 470, 300);
+    using S = SessionState;
+    const bool following = state == S::FollowingRunning || state == S::FollowingPaused ||
+                           state == S::FollowingStepping;
+    const bool seeking = state == S::SeekingThenRunning || state == S::SeekingThenPaused;
+    sessionSetPaused(true);
+    if (following || seeking) {
+        sessionSeek(nearEnd && following ? END - 1 : TAKEN + 20);
+        for (int k = 0; k < 100000 && sessionSeeking(); ++k)
+            sessionSeekSlice();
+    }
+    const bool paused =
+        state == S::LivePaused || state == S::FollowingPaused || state == S::SeekingThenPaused;
+    sessionSetPaused(paused);
+    if (state == S::LiveStepping || state == S::FollowingStepping)
+        sessionStep();
+    if (seeking)
+        sessionSeek(nearEnd ? END : END - 10);
+}
+
+void change(const Recording& r, SessionChange c) {
+    switch (c) {
+    case SessionChange::Run:
+        return sessionSetPaused(false);
+    case SessionChange::Pause:
+        return sessionSetPaused(true);
+    case SessionChange::Step:
+        return sessionStep();
+    case SessionChange::Seek:
+        // Back from the live end, else on to it: frames to run either way.
+        return sessionSeek(sessionFollowing() ? END : frameCount - 5);
+    case SessionChange::SeekDone:
+        for (int k = 0; k < 100000 && sessionSeeking(); ++k)
+            sessionSeekSlice();
+        return;
+    case SessionChange::FrameRan:
+        return animationFrame();
+    case SessionChange::Press:
+        return webSessionInput(EventKind::Press, BUTTON_LEFT, 300, 200);
+    case SessionChange::Undo:
+        return sessionUndoTakeOver();
+    case SessionChange::Restart:
+        return sessionRestart();
+    case SessionChange::OpenAt:
+        return sessionOpen(r, 500, false);
+    case SessionChange::OpenToRun:
+        return sessionOpen(r, -1, false);
+    case SessionChange::OpenToEnd:
+        return sessionOpen(r, -1, true);
+    case SessionChange::Count:
+        break;
+    }
+    FAIL() << "no such change " << int(c);
+}
+
+} // namespace table_walk
+
+TEST_F(Session, EveryChangeGoesWhereTheStateTableSays) {
+    using namespace table_walk;
+    const Recording r = golden("interior-drag");
+    std::vector<int> walked(std::size(SESSION_TRANSITIONS), 0);
+    for (int from = 0; from < int(SessionState::Count); ++from)
+        for (int c = 0; c < int(SessionChange::Count); ++c)
+            for (bool nearEnd : {false, true}) {
+                const SessionState state = SessionState(from);
+                enter(r, state, nearEnd);
+                ASSERT_EQ(int(sessionState()), from)
+                    << "entering " << SESSION_STATE_NAMES[from] << (nearEnd ? " near the end" : "")
+                    << " reached " << SESSION_STATE_NAMES[int(sessionState())];
+                ASSERT_TRUE(sessionCanUndo());
+                SessionState expected = state;
+                for (size_t k = 0; k < std::size(SESSION_TRANSITIONS); ++k) {
+                    const SessionTransition& t = SESSION_TRANSITIONS[k];
+                    if (t.from == state && int(t.change) == c &&
+                        (t.where == AtEnd::Either || (t.where == AtEnd::Yes) == nearEnd)) {
+                        expected = t.to;
+                        ++walked[k];
+                    }
+                }
+                change(r, SessionChange(c));
+                EXPECT_EQ(int(sessionState()), int(expected))
+                    << SESSION_STATE_NAMES[from] << " change " << c
+                    << (nearEnd ? " near the end" : "") << " went to "
+                    << SESSION_STATE_NAMES[int(sessionState())] << ", not "
+                    << SESSION_STATE_NAMES[int(expected)];
+                EXPECT_EQ(sessionPaused(), expected != SessionState::LiveRunning &&
+                                               expected != SessionState::FollowingRunning &&
+                                               expected != SessionState::SeekingThenRunning);
+            }
+    for (size_t k = 0; k < walked.size(); ++k)
+        EXPECT_GT(walked[k], 0) << "row " << k << " of the table was never walked";
+}
+
+// Taken over where the recording itself acts (a press, a drag's step, a
+// button held): the shared recording keeps the recording's input of the
+// frames before only, lets go of what the program held, and replays to the
+// session's own rope.
+TEST_F(Session, TakingOverWhereTheRecordingActs) {
+    for (const char* name : {"end-drags", "interior-drag", "orbit-drag"}) {
+        const Recording r = golden(name);
+        std::vector<int32_t> frames;
+        for (const InputEvent& e : r.events)
+            if (e.kind == EventKind::Press || (e.kind == EventKind::Motion && frames.size() == 1))
+                if (frames.empty() || frames.back() != e.frame)
+                    frames.push_back(e.frame + (e.kind == EventKind::Press ? 0 : 3));
+        ASSERT_GE(frames.size(), 2u) << name;
+        frames.resize(2);
+        bool heldAny = false;
+        for (int32_t at : frames) {
+            const std::string where = std::string(name) + " at " + std::to_string(at);
+            sessionOpen(r, at, false);
+            settle();
+            bool heldThere = false;
+            for (const InputEvent& e : r.events)
+                heldThere = heldThere || (e.frame == at && e.kind != EventKind::Passive);
+            const bool dragging = scene.dragging, orbitingThere = orbiting != 0;
+            webSessionInput(EventKind::Press, BUTTON_RIGHT, 400, 320);
+            EXPECT_FALSE(sessionPaused()) << where << ": a press runs a paused session";
+            for (int k = 0; k < 30; ++k) {
+                webSessionInput(EventKind::Motion, 0, 400 + 2 * k, 320);
+                animationFrame();
+            }
+            webSessionInput(EventKind::Release, BUTTON_RIGHT, 460, 320);
+            for (int k = 0; k < 10; ++k)
+                animationFrame();
+            EXPECT_FALSE(scene.dragging) << where << ": the recording's drag was let go";
+            const Recording shared = sessionShare();
+            size_t before = 0;
+            while (before < r.events.size() && r.events[before].frame < at)
+                ++before;
+            for (size_t k = 0; k < before; ++k)
+                ASSERT_TRUE(shared.events[k].frame == r.events[k].frame &&
+                            shared.events[k].kind == r.events[k].kind &&
+                            shared.events[k].x == r.events[k].x)
+                    << where << " event " << k;
+            // Of frame `at`: only the letting go of held buttons, and the
+            // visitor's pointer.
+            int releasesLeft = 0, releasesRight = 0;
+            for (size_t k = before; k < shared.events.size() && shared.events[k].frame == at; ++k) {
+                const InputEvent& e = shared.events[k];
+                const bool pointer = e.kind == EventKind::Passive && e.x == 400 && e.y == 320;
+                EXPECT_TRUE(pointer || e.kind == EventKind::Release)
+                    << where << ": the recording's event of that frame kept, kind " << int(e.kind)
+                    << " at " << e.x << "," << e.y;
+                releasesLeft += e.kind == EventKind::Release && e.button == BUTTON_LEFT;
+                releasesRight += e.kind == EventKind::Release && e.button == BUTTON_RIGHT;
+            }
+            EXPECT_EQ(releasesLeft, dragging ? 1 : 0) << where;
+            EXPECT_EQ(releasesRight, orbitingThere ? 1 : 0) << where;
+            EXPECT_TRUE(heldThere) << where << ": the recording has no input there";
+            heldAny = heldAny || dragging || orbitingThere;
+            EXPECT_EQ(replaysTo(shared), -1) << where;
+        }
+        EXPECT_TRUE(heldAny) << name << ": no button held at a frame taken over";
+    }
+}
+
+// Undone, a take-over leaves the recording as it was: its frames, its
+// events, paused at the frame taken, and run on it is the same rope. Once
+// shared, it cannot be undone.
+TEST_F(Session, ATakeOverUndoneIsTheRecordingAsItWas) {
+    const Recording r = golden("orbit-drag");
+    const std::vector<uint64_t> core = coreHashes(r);
+    sessionOpen(r, 700, false);
+    settle();
+    EXPECT_FALSE(sessionUnshared());
+    // An orbit: the visitor's frames differ from the recording's whatever
+    // the pointer is over.
+    webSessionInput(EventKind::Press, BUTTON_RIGHT, 320, 200);
+    for (int k = 0; k < 100; ++k) {
+        webSessionInput(EventKind::Motion, 0, 320 + 2 * k, 200 + k);
+        animationFrame();
+    }
+    ASSERT_NE(hashNow(), core[800]);
+    EXPECT_TRUE(sessionUnshared());
+    ASSERT_TRUE(sessionCanUndo());
+    ASSERT_EQ(sessionFrames(), 800);
+    sessionUndoTakeOver();
+    settle();
+    EXPECT_EQ(frameCount, 700);
+    EXPECT_EQ(hashNow(), core[700]);
+    EXPECT_EQ(sessionState(), SessionState::FollowingPaused);
+    EXPECT_EQ(sessionFrames(), r.frames);
+    EXPECT_EQ(int(sessionOutcome()), int(SessionOutcome::Replaying));
+    EXPECT_FALSE(sessionUnshared());
+    EXPECT_FALSE(sessionCanUndo());
+    sessionSetPaused(false);
+    for (int k = 0; k < 2 * r.frames && sessionFollowing(); ++k)
+        animationFrame();
+    EXPECT_EQ(int(sessionOutcome()), int(SessionOutcome::Same));
+    const Recording again = sessionRecording();
+    EXPECT_EQ(again.frames, r.frames);
+    EXPECT_EQ(again.hashes, r.hashes);
+    ASSERT_EQ(again.events.size(), r.events.size());
+    // Seeks into what the visitor had played find the recording's states.
+    sessionSetPaused(true);
+    for (int32_t f : {750, 799, 720}) {
+        sessionSeek(f);
+        settle();
+        EXPECT_EQ(hashNow(), core[size_t(f)]) << "at " << f;
+    }
+    // Shared after a take-over: nothing to undo, nothing unshared.
+    sessionSetPaused(true);
+    sessionSeek(900);
+    settle();
+    webSessionInput(EventKind::Press, BUTTON_LEFT, 320, 200);
+    sessionShare();
+    EXPECT_FALSE(sessionCanUndo());
+    EXPECT_FALSE(sessionUnshared());
+    sessionUndoTakeOver();
+    EXPECT_EQ(sessionFrames(), 900);
+}
+
+// What the page asks before discarding: only input the visitor gave and
+// has not shared counts.
+TEST_F(Session, OnlyTheVisitorsUnsharedInputIsAskedFor) {
+    const Recording r = golden("end-drags");
+    EXPECT_FALSE(sessionUnshared()) << "a fresh page";
+    webSessionInput(EventKind::Passive, 0, 200, 200);
+    animationFrame();
+    EXPECT_FALSE(sessionUnshared()) << "the pointer moved over the picture";
+    webSessionInput(EventKind::Press, BUTTON_LEFT, 200, 200);
+    animationFrame();
+    EXPECT_TRUE(sessionUnshared());
+    sessionShare();
+    EXPECT_FALSE(sessionUnshared()) << "shared";
+    sessionOpen(r, -1, true);
+    settle();
+    EXPECT_FALSE(sessionUnshared()) << "a replay run to its end";
+    EXPECT_EQ(sessionOpensAt(r, r.frames + 5), r.frames);
+    EXPECT_EQ(sessionOpensAt(r, 3), 3);
+    EXPECT_EQ(sessionOpensAt(r, -1), -1);
+}
+
+// The page's codes: every figure code reads, one past them is NaN.
+TEST_F(Session, FiguresReadByCodeAndNoneBeyond) {
+    double figures[int(SessionFigure::Count)];
+    playLive(golden("end-drags"), 30);
+    sessionReadFigures(figures);
+    EXPECT_EQ(figures[int(SessionFigure::Frame)], 30);
+    EXPECT_EQ(figures[int(SessionFigure::Running)], 1);
+    EXPECT_EQ(figures[int(SessionFigure::Speed)], NORMAL_SPEED);
+    for (int k = 0; k < int(SessionFigure::Count); ++k)
+        EXPECT_FALSE(std::isnan(figures[k])) << SESSION_FIGURE_NAMES[k];
+    EXPECT_TRUE(std::isnan(sessionFigure(int(SessionFigure::Count))));
+    EXPECT_TRUE(std::isnan(sessionFigure(-1)));
 }
 
 } // namespace

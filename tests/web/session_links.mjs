@@ -46,7 +46,7 @@ export async function replayLink(browser, fragment, frames, { paced = false } = 
   await page.waitFor(`document.querySelector('#session-choice button')`);
   const began = Date.now();
   await page.tab.click(paced ? '#session-choice button + button' : '#session-choice button');
-  await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(FIGURE.seeking) &&
+  await page.waitFor(`[SESSION_OUTCOME.same, SESSION_OUTCOME.differs, SESSION_OUTCOME.tookOver].includes(sessionFigure('outcome')) && !sessionFigure('seeking') &&
     /^(Replayed|Differs|The recording)/.test(${note()})`,
     { frames: frames + WAIT_FRAMES });
   const seconds = (Date.now() - began) / 1000;

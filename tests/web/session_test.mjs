@@ -73,11 +73,8 @@ test('session controls and links', async (t) => {
       assert.equal(await page.eval('Module._webPaused()'), 1);
       const frame = await page.frameCount();
       const hash = await page.stateHash();
-      // Input while paused waits for the next frame: a right drag (an orbit)
-      // changes nothing yet.
-      await page.mouse('down', 400, 300, 'right');
+      // A pointer move while paused waits for the next frame: nothing moves.
       await page.mouse('move', 300, 200);
-      await page.mouse('up', 300, 200, 'right');
       // A new backing store clears the picture: drawn again, state untouched.
       await page.tab.setViewport({ width: 700, height: 700, deviceScaleFactor: 1 });
       await page.animationFrames(20);
@@ -93,9 +90,30 @@ test('session controls and links', async (t) => {
       }
       await page.animationFrames(5);
       assert.equal(await page.frameCount(), frame + 4, 'a step ran more than one frame');
-      assert.notEqual(await page.eval('Module._webCameraAngle(1)'), 0.01, 'the held orbit never went in');
+      assert.equal(await page.eval("document.getElementById('session-play').getAttribute('aria-pressed')"), 'false');
+      assert.equal(await page.eval("document.getElementById('session-play').textContent"), 'Run');
+      // A press on the picture while paused runs the session: a right drag
+      // (an orbit) turns the camera as it goes.
+      await page.mouse('down', 400, 300, 'right');
+      await page.waitFor("sessionFigure('running') === 1");
+      for (let k = 1; k <= 5; ++k) {
+        await page.mouse('move', 400 - 20 * k, 300 - 10 * k);
+        await page.animationFrames(1);
+      }
+      await page.mouse('up', 300, 250, 'right');
+      await page.animationFrames(2);
+      assert.notEqual(await page.eval('Module._webCameraAngle(1)'), 0.01, 'the orbit never went in');
 
+      // R asks first: the session holds the visitor's press, unshared.
+      // Escape keeps it; Restart discards it.
       await page.tab.keyboard.press('r');
+      await page.waitFor(`document.getElementById('session-choice')`);
+      await page.tab.keyboard.press('Escape');
+      assert.equal(await page.eval(`document.getElementById('session-choice')`), null);
+      assert.notEqual(await page.frameCount(), 0, 'kept');
+      await page.tab.keyboard.press('r');
+      await page.waitFor(`document.getElementById('session-choice')`);
+      await page.tab.click('#session-choice button');
       await page.animationFrames(3);
       assert.equal(await page.frameCount(), 0);
       assert.equal(await page.stateHash(), start, 'restart is not the start state');
@@ -112,8 +130,12 @@ test('session controls and links', async (t) => {
       await page.waitFor(`document.getElementById('session-overlay').textContent.includes('frame        60')`);
       const overlay = await page.eval(`document.getElementById('session-overlay').textContent`);
       assert.match(overlay, new RegExp(`hash +${still.hashes[0].hash}`));
-      assert.match(overlay, /fps +[\d.]+\nsimulation +[\d.–]+( ms)?\ndisplay pass/);
-      await page.tab.keyboard.press(' ');
+      // Paused: no rate of 0, the word.
+      assert.match(overlay, /fps +paused\nsimulation +[\d.–]+( ms)?\ndisplay pass/);
+      // Focus went back to the forward button after the restart's question,
+      // where Space is the button's own: K runs.
+      await page.tab.keyboard.press('k');
+      await page.waitFor(`/fps +[\\d.]+\\n/.test(document.getElementById('session-overlay').textContent)`);
       await page.waitFor(`/draw calls +[1-9]/.test(document.getElementById('session-overlay').textContent)`);
       assert.deepEqual(page.errors(), []);
     } finally {
@@ -126,7 +148,7 @@ test('session controls and links', async (t) => {
       const { page, note: said, seconds } = await replayLink(browser, g.fragment, g.frames);
       try {
         assert.match(said, new RegExp(`Replayed ${g.frames} frames: the same rope`));
-        assert.equal(await page.eval('Module._webSessionFigure(FIGURE.checkedTo)'), g.frames);
+        assert.equal(await page.eval("sessionFigure('checkedTo')"), g.frames);
         assert.ok((await page.frameCount()) >= g.frames);
         t.diagnostic(`${g.name}: ${g.frames} frames replayed in ${seconds.toFixed(2)} s; ` +
           `link ${g.fragment.length + 1} characters`);

@@ -19,14 +19,14 @@ const [buildDir, tool, goldenDir, shots] = process.argv.slice(2);
 const golden = goldenLinks(tool, goldenDir);
 mkdirSync(shots, { recursive: true });
 
-const settled = (frame) => `!Module._webSessionFigure(FIGURE.seeking) && Module._webFrameCount() === ${frame}`;
+const settled = (frame) => `!sessionFigure('seeking') && Module._webFrameCount() === ${frame}`;
 
 // Seeks in the page and resolves with the milliseconds until it is there.
 function seekTimed(page, frame) {
   return page.eval(`new Promise((done) => {
     const began = performance.now();
     Module._webSeek(${frame});
-    const check = () => (Module._webSessionFigure(FIGURE.seeking) ? requestAnimationFrame(check) : done(performance.now() - began));
+    const check = () => (sessionFigure('seeking') ? requestAnimationFrame(check) : done(performance.now() - began));
     check();
   })`);
 }
@@ -65,7 +65,7 @@ test('timeline and links', async (t) => {
           assert.equal(await page.frameCount(), kept.frame, `${g.name} at ${kept.frame}`);
           assert.equal(await page.stateHash(), kept.hash, `${g.name} at ${kept.frame}`);
         }
-        assert.equal(await page.eval('Module._webSessionFigure(FIGURE.differsAt)'), -1, g.name);
+        assert.equal(await page.eval("sessionFigure('differsAt')"), -1, g.name);
         assert.deepEqual(page.errors(), []);
       } finally {
         await page.close();
@@ -81,15 +81,16 @@ test('timeline and links', async (t) => {
     const page = await browser.open(`#${g.fragment}&t=1200`);
     try {
       await page.waitFor(settled(1200), { frames: 1200 + WAIT_FRAMES });
+      // Paused, the press takes over and runs: the drag moves the rope.
       await page.mouse('down', 420, 300, 'right');
-      await page.tab.keyboard.press(' ');
+      assert.equal(await page.eval("sessionFigure('running')"), 1, 'a press runs the paused session');
       for (let k = 1; k <= 10; ++k) {
         await page.mouse('move', 420 + 8 * k, 300 + 3 * k);
         await page.animationFrames(1);
       }
       await page.mouse('up', 500, 330, 'right');
       await page.animationFrames(30);
-      assert.equal(await page.eval('Module._webSessionFigure(FIGURE.tookOverAt)'), 1200);
+      assert.equal(await page.eval("sessionFigure('tookOverAt')"), 1200);
       assert.match(await page.eval(note()), /^You took the rope at frame 1200/);
       await page.tab.keyboard.press('s');
       await page.waitFor(`document.getElementById('session-link')`);
@@ -119,6 +120,17 @@ test('timeline and links', async (t) => {
       await page.waitFor(`Module._webFrameCount() === ${frame + 1}`);
       await page.tab.keyboard.press(',');
       await page.waitFor(settled(frame));
+      assert.equal(await page.eval("sessionFigure('unshared')"), 0, 'shared, the session holds nothing unshared');
+
+      // A press on the rope runs the paused session and makes it the
+      // visitor's own again; paused again to hold it still.
+      await page.mouse('down', 394, 304);
+      await page.mouse('up', 394, 304);
+      await page.animationFrames(3);
+      assert.equal(await page.eval("sessionFigure('unshared')"), 1);
+      await page.tab.keyboard.press(' ');
+      await page.waitFor("sessionFigure('running') === 0");
+      const held = await page.frameCount();
 
       // A link put into the address bar: offered, the visitor's session kept
       // until they choose.
@@ -129,10 +141,13 @@ test('timeline and links', async (t) => {
       assert.match(asked, /replaces your session of \d+ frames/);
       await page.tab.keyboard.press('.');
       await page.animationFrames(5);
-      assert.equal(await page.frameCount(), frame, 'the dialog holds the page');
-      await page.tab.click('#session-choice button:last-child');
+      assert.equal(await page.frameCount(), held, 'the dialog holds the page');
+      // Escape keeps the session; the declined link leaves the address bar.
+      await page.tab.keyboard.press('Escape');
       assert.equal(await page.eval(`document.getElementById('session-choice')`), null);
-      assert.equal(await page.frameCount(), frame);
+      assert.equal(await page.frameCount(), held);
+      assert.equal(await page.eval('location.hash'), '');
+      assert.notEqual(await page.eval('document.activeElement?.id ?? null'), null, 'focus on a control');
 
       // Files: the compact form through Open, the text form dropped.
       const forms = [
@@ -151,7 +166,7 @@ test('timeline and links', async (t) => {
         }
         await page.waitFor(`document.querySelector('#session-choice button')`);
         await page.tab.click('#session-choice button');
-        await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(FIGURE.seeking)`, { frames: g.frames + WAIT_FRAMES });
+        await page.waitFor(`[SESSION_OUTCOME.same, SESSION_OUTCOME.differs, SESSION_OUTCOME.tookOver].includes(sessionFigure('outcome')) && !sessionFigure('seeking')`, { frames: g.frames + WAIT_FRAMES });
         // The page says the outcome in its next animation frame; a wait's
         // first check runs at once, possibly before that frame.
         await page.waitFor(`${note()} !== ''`);

@@ -40,18 +40,17 @@ int readOutcome(const RecordingProblem& p) {
 
 extern "C" {
 
-// The overlay's totals since load: 0 display passes, 1 their milliseconds,
-// 2 simulation frames, 3 their milliseconds.
-EMSCRIPTEN_KEEPALIVE double webFrameTimes(int which) {
-    return sessionFrameTimes(which);
-}
-
 EMSCRIPTEN_KEEPALIVE void webSetPaused(int on) {
     sessionSetPaused(on != 0);
 }
 
 EMSCRIPTEN_KEEPALIVE int webPaused() {
     return sessionPaused();
+}
+
+// Runs a paused session, pauses a running one: the play button's choice.
+EMSCRIPTEN_KEEPALIVE void webRunOrPause() {
+    sessionSetPaused(!sessionPaused());
 }
 
 EMSCRIPTEN_KEEPALIVE void webStep() {
@@ -86,11 +85,20 @@ EMSCRIPTEN_KEEPALIVE void webRedraw() {
     sessionRedraw();
 }
 
+EMSCRIPTEN_KEEPALIVE void webUndoTakeOver() {
+    sessionUndoTakeOver();
+}
+
+// To the last known frame (the timeline's end).
+EMSCRIPTEN_KEEPALIVE void webSeekToEnd() {
+    sessionSeek(sessionFrames());
+}
+
 // The whole session as a link's fragment ("r=..."); webShareMoment gives it
 // with the current frame. Its compact form stays readable through
 // webSharedBytes until the next call.
 EMSCRIPTEN_KEEPALIVE const char* webShare() {
-    const Recording r = sessionRecording();
+    const Recording r = sessionShare();
     sharedBytes = encodeRecording(r);
     shared = recordingLinkFragment(r);
     sharedMoment = recordingLinkFragment(r, sessionFrame());
@@ -162,6 +170,12 @@ EMSCRIPTEN_KEEPALIVE int webReadMoment() {
     return readMoment;
 }
 
+// The frame it opens at: its moment, or its last frame when the moment lies
+// past it; -1 without a moment.
+EMSCRIPTEN_KEEPALIVE int webReadOpensAt() {
+    return sessionOpensAt(read, readMoment);
+}
+
 // Opens what was read last: paused at its moment if it has one, else run
 // to its end at full speed (1) or played at the recorded pace (0).
 EMSCRIPTEN_KEEPALIVE void webOpenRead(int fullSpeed) {
@@ -176,29 +190,18 @@ EMSCRIPTEN_KEEPALIVE void webWarmUp() {
     sessionWarmUp();
 }
 
-// 0 the frame, 1 the frames known, 2 the first kept frame that differs (-1:
-// none), 3 where the visitor took over (-1), 4 the last kept frame compared,
-// 5 seeking (1) or not, 6 following known frames (1) or the visitor's own,
-// 7 the track's input events.
-EMSCRIPTEN_KEEPALIVE int webSessionFigure(int which) {
-    switch (which) {
-    case 0:
-        return sessionFrame();
-    case 1:
-        return sessionFrames();
-    case 2:
-        return sessionDiffersAt();
-    case 3:
-        return sessionTookOverAt();
-    case 4:
-        return sessionCheckedTo();
-    case 5:
-        return sessionSeeking();
-    case 6:
-        return sessionFollowing();
-    default:
-        return sessionInputEvents();
-    }
+// One of the session's figures (SessionFigure, session_interface.h); NaN
+// for a code that names none, which the page's reader reports by name.
+EMSCRIPTEN_KEEPALIVE double webSessionFigure(int code) {
+    return sessionFigure(code);
+}
+
+// Every figure at once, for the page's one read per animation frame: a
+// SessionFigure::Count doubles, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const double* webSessionRead() {
+    static double figures[int(SessionFigure::Count)];
+    sessionReadFigures(figures);
+    return figures;
 }
 
 // Where a linked session departs from its recording, as a sentence.
@@ -206,11 +209,6 @@ EMSCRIPTEN_KEEPALIVE const char* webDiffersSentence() {
     static std::string sentence;
     sentence = sessionDiffersSentence();
     return sentence.c_str();
-}
-
-// SessionOutcome: 0 own, 1 replaying, 2 the same rope, 3 differs, 4 taken over.
-EMSCRIPTEN_KEEPALIVE int webSessionOutcome() {
-    return int(sessionOutcome());
 }
 
 // The timeline's input marks in `parts` parts, one byte each.

@@ -14,13 +14,30 @@ const noticeBox = document.getElementById('notice');
 // failed: strandixFail has said why the program cannot run; nothing runs.
 const pageState = { running: false, failed: false };
 
-// The session's figures, numbered as webSessionFigure numbers them
-// (web/glue/session_exports.cpp).
-const FIGURE = { frame: 0, frames: 1, differsAt: 2, tookOverAt: 3, checkedTo: 4, seeking: 5, following: 6, inputEvents: 7 };
+// The session's figures by name (SESSION_FIGURE, written by the build from
+// session/session_interface.h into session_interface.js). A name it does not
+// hold throws there; a code the program does not know comes back NaN, said
+// here in words.
+function sessionFigure(name) {
+  const value = Module._webSessionFigure(SESSION_FIGURE[name]);
+  if (Number.isNaN(value)) throw new Error(`The program has no session figure "${name}".`);
+  return value;
+}
+
+// Every figure at once, as the page reads them once per animation frame:
+// { frame, frames, running, seeking, ... }.
+function readSession() {
+  const at = Module._webSessionRead() / Float64Array.BYTES_PER_ELEMENT;
+  const values = Module.HEAPF64.subarray(at, at + SESSION_FIGURE_COUNT);
+  const figures = {};
+  for (const [name, code] of Object.entries(SESSION_FIGURE)) figures[name] = values[code];
+  return figures;
+}
 
 // While the rope moves on its own (running, or a seek, which a replay at full
-// speed is), the frame it has reached is shown this often rather than at
-// every animation frame: each change of the page's words or bars costs the
-// browser a layout, a paint and a composite (about 0.1 ms a write, measured
-// in both engines), time the frame or the seek's slices then wait for.
+// speed is), what it has reached is shown this often rather than at every
+// animation frame: each change of the page's words or bars costs the browser
+// a layout, a paint and a composite (about 0.1 ms a write, measured in both
+// engines), time the frame or the seek's slices then wait for. The page's one
+// reader (session_controls.js) decides it for every part of the page.
 const MOVING_SHOWN_EVERY_MS = 100;

@@ -52,7 +52,7 @@
 
     const overlay = sessionOverlay.start(view);
     const restartButton = button('session-restart', 'Restart', 'Back to the start, as at load', 'R', restart);
-    const shareButton = button('session-share', 'Share', 'A link that replays this session', 'S', () => sessionSharing.share(note));
+    const shareButton = button('session-share', 'Share', 'A link that replays this session', 'S', () => sessionSharing.share());
     // Open: a recording from a file, either form.
     const open = document.createElement('label');
     open.className = 'file-button';
@@ -64,7 +64,7 @@
     file.accept = '.strx,.txt,application/octet-stream,text/plain';
     open.append(file);
     file.addEventListener('change', () => {
-      if (file.files.length > 0) sessionSharing.openFile(file.files[0], view, note);
+      if (file.files.length > 0) sessionSharing.openFile(file.files[0]);
       file.value = '';
     });
     const overlayButton = button('session-overlay-button', 'Overlay', 'Show or hide the figures', 'O', () => overlay.toggle());
@@ -73,9 +73,12 @@
     function showState() {
       overlayButton.setAttribute('aria-pressed', String(overlay.shown()));
     }
+    // Asked first when the session holds what the visitor did, unshared.
     function restart() {
-      Module._webRestart();
-      note.textContent = 'Back at the start; recording from here.';
+      sessionSharing.discardAsking('Restart', () => {
+        Module._webRestart();
+        note.textContent = 'Back at the start; recording from here.';
+      });
     }
 
     // A new backing store clears the picture: a paused page draws it again.
@@ -91,7 +94,7 @@
       home: timeline.actions.toStart,
       end: timeline.actions.toEnd,
       r: restart,
-      s: () => sessionSharing.share(note),
+      s: () => sessionSharing.share(),
       o: () => overlay.toggle(),
     };
     const repeating = new Set(['arrowleft', 'arrowright', ',', '.']);
@@ -113,6 +116,25 @@
     bar.addEventListener('click', showState);
     showState();
     sessionSharing.start(view, note, timeline);
+
+    // The page's one read of the session, once per animation frame: each
+    // part shows what it reads there, so the overlay's frame and the
+    // timeline's are the same figure. While the rope moves, what moves is
+    // shown when `due` (every MOVING_SHOWN_EVERY_MS, and as it starts).
+    let shownAt = -Infinity;
+    let wasMoving = false;
+    function showSession(now) {
+      const figures = readSession();
+      const moving = figures.running === 1 || figures.seeking === 1;
+      const due = !moving || !wasMoving || now - shownAt >= MOVING_SHOWN_EVERY_MS;
+      if (due) shownAt = now;
+      wasMoving = moving;
+      timeline.show(figures, due, now);
+      sessionSharing.show(figures, due);
+      overlay.show(figures, due, now);
+      requestAnimationFrame(showSession);
+    }
+    requestAnimationFrame(showSession);
   }
 
   whenProgramRuns(setUp);

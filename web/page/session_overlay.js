@@ -34,39 +34,50 @@ const sessionOverlay = (() => {
     view.append(box);
     const drawCalls = countDrawCalls();
     let last = null;
+    let latest = null;
 
-    function sample() {
+    // The session's totals since load (readSession), and the draw calls.
+    function sample(figures, at) {
       return {
-        at: performance.now(),
-        passes: Module._webFrameTimes(0),
-        displayMs: Module._webFrameTimes(1),
-        frames: Module._webFrameTimes(2),
-        simulationMs: Module._webFrameTimes(3),
+        at,
+        frame: figures.frame,
+        waiting: figures.running !== 1 && figures.seeking !== 1,
+        passes: figures.displayPasses,
+        displayMs: figures.displayMs,
+        frames: figures.simulationFrames,
+        simulationMs: figures.simulationMs,
         calls: drawCalls.calls,
       };
     }
-    function update() {
-      const now = sample();
-      if (last && !box.hidden) {
-        const passes = now.passes - last.passes;
-        const frames = now.frames - last.frames;
-        const per = (value, count) => (count > 0 ? (value / count).toFixed(2) : '–');
-        box.textContent = [
-          `fps          ${((1000 * passes) / (now.at - last.at)).toFixed(1)}`,
-          `simulation   ${per(now.simulationMs - last.simulationMs, frames)} ms`,
-          `display pass ${per(now.displayMs - last.displayMs, passes)} ms`,
-          `draw calls   ${passes > 0 ? Math.round((now.calls - last.calls) / passes) : '–'}`,
-          `frame        ${Module._webFrameCount()}`,
-          `hash         ${stateHashText()}`,
-        ].join('\n');
-      }
-      last = now;
+    function write(now) {
+      const passes = now.passes - last.passes;
+      const frames = now.frames - last.frames;
+      const per = (value, count) => (count > 0 ? (value / count).toFixed(2) : '–');
+      // Paused, no frame is drawn: the rate would read 0.
+      const fps = now.waiting ? 'paused' : ((1000 * passes) / (now.at - last.at)).toFixed(1);
+      box.textContent = [
+        `fps          ${fps}`,
+        `simulation   ${per(now.simulationMs - last.simulationMs, frames)} ms`,
+        `display pass ${per(now.displayMs - last.displayMs, passes)} ms`,
+        `draw calls   ${passes > 0 ? Math.round((now.calls - last.calls) / passes) : '–'}`,
+        `frame        ${now.frame}`,
+        `hash         ${stateHashText()}`,
+      ].join('\n');
     }
-    setInterval(update, PERIOD_MS);
+    // From the page's one read per animation frame: written on a frame the
+    // timeline is written on too (`due`), every PERIOD_MS.
+    function show(figures, due, at) {
+      latest = sample(figures, at);
+      if (last === null) last = latest;
+      if (!due || at - last.at < PERIOD_MS) return;
+      if (!box.hidden && latest.at > last.at) write(latest);
+      last = latest;
+    }
     return {
+      show,
       toggle() {
         box.hidden = !box.hidden;
-        update();
+        if (!box.hidden && latest && latest.at > last.at) write(latest);
       },
       shown: () => !box.hidden,
     };

@@ -10,25 +10,11 @@ const sessionSharing = (() => {
   // into cut it short past a few thousand characters, and none takes megabytes.
   const LONGEST_LINK = 16384;
   const FRAMES_PER_SECOND = 60;
-  // SessionOutcome (session.h).
-  const OUTCOME = { own: 0, replaying: 1, same: 2, differs: 3, tookOver: 4 };
-
-  // Whether the replay's progress should be shown now: at the start of each
-  // seek, then every MOVING_SHOWN_EVERY_MS. `shown` is {seeking, at}.
-  function seekProgressDue(shown, seeking) {
-    const now = performance.now();
-    const due = !seeking || !shown.seeking || now - shown.at >= MOVING_SHOWN_EVERY_MS;
-    shown.seeking = seeking;
-    if (due) shown.at = now;
-    return due;
-  }
-
   let dialog = null;
   // The frames of the recording opened last, for the outcome's sentence.
   let openedFrames = 0;
-  // A recording was opened: its outcome is said even if the last one was
-  // the same.
-  let sayOpened = false;
+  // The session's outcome count (SESSION_FIGURE.outcomeEpoch) last said.
+  let saidEpoch = null;
   let view = null;
   let note = null;
 
@@ -55,8 +41,8 @@ const sessionSharing = (() => {
   async function share() {
     const fragment = cString(Module._webShare());
     const moment = cString(Module._webShareMoment());
-    const frames = Module._webSessionFigure(FIGURE.frames);
-    const frame = Module._webSessionFigure(FIGURE.frame);
+    const frames = sessionFigure('frames');
+    const frame = sessionFigure('frame');
     const here = `${location.origin}${location.pathname}${location.search}#`;
     const address = here + fragment;
     const full = Module._webRecordingFull() ? ' (the recording stopped there: it was full)' : '';
@@ -78,7 +64,7 @@ const sessionSharing = (() => {
     said.textContent = `Copy this link: ${about}`;
     note.append(said, field);
     // Paused on a frame: a link that opens there, too.
-    if (Module._webPaused() === 1 && frame > 0) {
+    if (sessionFigure('running') === 0 && frame > 0) {
       const momentSaid = document.createElement('span');
       momentSaid.textContent = `Or the link to frame ${frame}, which opens paused there:`;
       note.append(momentSaid, linkField('session-moment-link', `Link to frame ${frame}`, here + moment));
@@ -109,12 +95,73 @@ const sessionSharing = (() => {
     return dialog !== null;
   }
 
+  // Where focus goes after a dialog: where it was, or the play button.
+  let focusAfter = null;
   function closeDialog() {
-    dialog?.remove();
+    if (!dialog) return;
+    dialog.remove();
     dialog = null;
     for (const id of ['session-controls', 'session-timeline']) {
       document.getElementById(id)?.removeAttribute('inert');
     }
+    const back = focusAfter?.isConnected && focusAfter !== document.body
+      ? focusAfter : document.getElementById('session-play');
+    focusAfter = null;
+    back?.focus();
+  }
+
+  // A question over the picture, the session paused while it is asked:
+  // `choices` are [label, act] pairs; `keep`, if given, is the choice that
+  // leaves the session as it is, which Escape makes (else Escape makes the
+  // first choice, when nothing would be lost).
+  function ask(label, sentences, choices, keep = null) {
+    closeDialog();
+    focusAfter = document.activeElement;
+    const wasRunning = sessionFigure('running') === 1;
+    Module._webSetPaused(1);
+    dialog = document.createElement('div');
+    dialog.id = 'session-choice';
+    dialog.setAttribute('role', 'dialog');
+    dialog.setAttribute('aria-modal', 'true');
+    dialog.setAttribute('aria-label', label);
+    for (const sentence of sentences) {
+      const text = document.createElement('p');
+      text.textContent = sentence;
+      dialog.append(text);
+    }
+    const all = keep ? [...choices, [keep[0], () => {
+      Module._webSetPaused(wasRunning ? 0 : 1);
+      keep[1]();
+    }]] : choices;
+    const buttons = all.map(([text, act]) => {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = text;
+      b.addEventListener('click', () => {
+        closeDialog();
+        act();
+      });
+      dialog.append(b);
+      return b;
+    });
+    dialog.addEventListener('keydown', (e) => {
+      if (e.key !== 'Escape') return;
+      e.preventDefault();
+      e.stopPropagation();
+      (keep ? buttons[buttons.length - 1] : buttons[0]).click();
+    });
+    for (const id of ['session-controls', 'session-timeline']) {
+      document.getElementById(id)?.setAttribute('inert', '');
+    }
+    view.append(dialog);
+    // The harmless choice first under the keyboard: Enter keeps the session.
+    (keep ? buttons[buttons.length - 1] : buttons[0]).focus();
+  }
+
+  // A declined link leaves the address bar: a reload then keeps the
+  // session, and the same link pasted again is offered again.
+  function forgetLink() {
+    if (location.hash) history.replaceState(history.state, '', location.pathname + location.search);
   }
 
   // What was read (a link's or a file's recording) is offered: at full
@@ -123,71 +170,55 @@ const sessionSharing = (() => {
   function offer(frames, source) {
     openedFrames = frames;
     const moment = Module._webReadMoment();
-    const own = Module._webSessionFigure(FIGURE.inputEvents) > 0 &&
-      Module._webSessionOutcome() !== OUTCOME.replaying;
+    const at = Module._webReadOpensAt();
+    const own = sessionFigure('unshared') === 1;
+    const opened = () => {
+      note.textContent = moment > at
+        ? `Frame ${moment} is past the recording's end: its last frame, ${at}, is shown.`
+        : `Paused at frame ${at} of ${frames}. Run it, or take the rope at any frame.`;
+    };
     if (moment >= 0 && !own) {
       Module._webOpenRead(0);
-      sayOpened = true;
-      const at = Math.min(moment, frames);
-      note.textContent = moment > frames
-        ? `Frame ${moment} is past the recording's end: its last frame, ${frames}, is shown.`
-        : `Paused at frame ${at} of ${frames}. Run it, or take the rope at any frame.`;
+      opened();
       return;
     }
-    closeDialog();
-    const wasPaused = Module._webPaused() === 1;
-    Module._webSetPaused(1);
-    dialog = document.createElement('div');
-    dialog.id = 'session-choice';
-    dialog.setAttribute('role', 'dialog');
-    dialog.setAttribute('aria-modal', 'true');
-    dialog.setAttribute('aria-label', 'Replay the linked session');
-    const text = document.createElement('p');
-    text.textContent = moment >= 0
-      ? `This ${source} opens a session of ${frames} frames at frame ${Math.min(moment, frames)}.`
+    const sentences = [moment >= 0
+      ? `This ${source} opens a session of ${frames} frames at frame ${at}.`
       : `This ${source} replays a session of ${frames} frames (${seconds(frames)} s at ` +
-        `${FRAMES_PER_SECOND} a second) from the start.`;
-    dialog.append(text);
+        `${FRAMES_PER_SECOND} a second) from the start.`];
     if (own) {
-      const warn = document.createElement('p');
-      warn.textContent = `It replaces your session of ${Module._webSessionFigure(FIGURE.frames)} frames: ` +
-        'share it first to keep it.';
-      dialog.append(warn);
+      sentences.push(`It replaces your session of ${sessionFigure('frames')} frames: ` +
+        'share it first to keep it.');
     }
     const choices = moment >= 0
-      ? [['Open it there', () => Module._webOpenRead(0)]]
-      : [['Replay at full speed', () => Module._webOpenRead(1)],
-        ['Replay at the recorded pace', () => Module._webOpenRead(0)]];
-    for (const [label, act] of choices) {
-      const b = document.createElement('button');
-      b.type = 'button';
-      b.textContent = label;
-      b.addEventListener('click', () => {
-        closeDialog();
-        act();
-        sayOpened = true;
-        note.textContent = moment >= 0 ? `Paused at frame ${Module._webSessionFigure(FIGURE.frame)}.` : '';
-      });
-      dialog.append(b);
-    }
-    if (own) {
-      const keep = document.createElement('button');
-      keep.type = 'button';
-      keep.textContent = 'Keep my session';
-      keep.addEventListener('click', () => {
-        closeDialog();
-        Module._webSetPaused(wasPaused ? 1 : 0);
-      });
-      dialog.append(keep);
-    }
-    for (const id of ['session-controls', 'session-timeline']) {
-      document.getElementById(id)?.setAttribute('inert', '');
-    }
-    view.append(dialog);
-    dialog.querySelector('button').focus();
+      ? [['Open it there', () => {
+          Module._webOpenRead(0);
+          opened();
+        }]]
+      : [['Replay at full speed', () => {
+          Module._webOpenRead(1);
+          note.textContent = '';
+        }],
+        ['Replay at the recorded pace', () => {
+          Module._webOpenRead(0);
+          note.textContent = '';
+        }]];
+    ask('Replay the linked session', sentences, choices,
+      own ? ['Keep my session', () => (source === 'link' ? forgetLink() : undefined)] : null);
     // Once the choice is on the screen, the simulation's code is warmed for
     // the replay.
     requestAnimationFrame(() => setTimeout(() => Module._webWarmUp()));
+  }
+
+  // Runs `discard` (a restart), first asking when the session holds what
+  // the visitor did and has not shared.
+  function discardAsking(what, discard) {
+    if (sessionFigure('unshared') !== 1) {
+      discard();
+      return;
+    }
+    ask(what, [`${what} discards your session of ${sessionFigure('frames')} frames, which you have ` +
+      'not shared: share it first to keep it.'], [[what, discard]], ['Keep my session', () => {}]);
   }
 
   function openLink(hash) {
@@ -204,7 +235,7 @@ const sessionSharing = (() => {
     const frames = readLink(fragment);
     if (frames < 0) {
       note.textContent = `This link does not replay: ${cString(Module._webReadProblem())}. ` +
-        (Module._webSessionFigure(FIGURE.frames) > 0 ? 'Your session goes on.' : 'The rope starts as at load.');
+        (sessionFigure('frames') > 0 ? 'Your session goes on.' : 'The rope starts as at load.');
       return;
     }
     offer(frames, 'link');
@@ -230,9 +261,10 @@ const sessionSharing = (() => {
     offer(frames, 'file');
   }
 
-  // What the session shows, said when it changes: a replay's progress over
-  // the picture, then its outcome.
-  function watch() {
+  // The replay's progress over the picture, and what the session came to,
+  // shown from the page's one read of the session (session_controls.js).
+  let progressBox = null;
+  function makeProgressBox() {
     const box = document.createElement('div');
     box.id = 'session-replay';
     box.hidden = true;
@@ -244,59 +276,62 @@ const sessionSharing = (() => {
     faster.addEventListener('click', () => Module._webFinishAtFullSpeed());
     box.append(said, bar, faster);
     view.append(box);
-    let last = -1;
-    const shown = { seeking: false, at: 0 };
-    const tick = () => {
-      const seeking = Module._webSessionFigure(FIGURE.seeking) === 1;
-      if (!seekProgressDue(shown, seeking)) {
-        requestAnimationFrame(tick);
-        return;
-      }
-      const outcome = Module._webSessionOutcome();
-      const following = Module._webSessionFigure(FIGURE.following) === 1;
-      const frames = Module._webSessionFigure(FIGURE.frames);
-      const frame = Module._webSessionFigure(FIGURE.frame);
-      const replaying = outcome === OUTCOME.replaying || outcome === OUTCOME.differs;
-      // A replay running on to its end (at full speed, or at its pace).
-      box.hidden = !(replaying && following && (seeking || Module._webPaused() !== 1));
-      if (!box.hidden) {
-        bar.max = Math.max(1, frames);
-        bar.value = frame;
-        said.textContent = `Replaying… frame ${frame} of ${frames}`;
-        faster.hidden = seeking;
-      }
-      // Said when it changes, and once for each recording opened.
-      if (!seeking) {
-        if (last >= 0 && (outcome !== last || sayOpened) && sayOutcome(outcome, following)) sayOpened = false;
-        last = outcome;
-      }
-      requestAnimationFrame(tick);
-    };
-    tick();
+    return { box, said, bar, faster };
   }
 
-  // Says what the session came to; false when there is nothing to say yet.
-  function sayOutcome(outcome, following) {
-    const checked = Module._webSessionFigure(FIGURE.checkedTo);
-    if (outcome === OUTCOME.same) {
-      note.textContent = `Replayed ${openedFrames} frames: the same rope. It is yours now.`;
-    } else if (outcome === OUTCOME.differs) {
-      note.textContent = `${cString(Module._webDiffersSentence())} ` +
-        (following ? 'Replaying on.' : 'The rope is yours now.');
-    } else if (outcome === OUTCOME.tookOver) {
-      note.textContent = `You took the rope at frame ${Module._webSessionFigure(FIGURE.tookOverAt)}` +
-        (checked > 0 ? `, the same rope as recorded up to frame ${checked}.` : '.') +
-        ' Share gives the recording up to there and what you do now.';
-    } else {
-      return false;
+  // `due`: the page's throttle lets a moving figure be shown now.
+  function show(figures, due) {
+    const { box, said, bar, faster } = progressBox;
+    const running = figures.replayRunning === 1;
+    if (box.hidden === running) box.hidden = !running;
+    if (running && due) {
+      bar.max = Math.max(1, figures.frames);
+      bar.value = figures.frame;
+      said.textContent = `Replaying… frame ${figures.frame} of ${figures.frames}`;
+      faster.hidden = figures.seeking === 1;
     }
-    return true;
+    // Said once for each change the session counts, once no seek runs.
+    if (figures.seeking !== 1 && figures.outcomeEpoch !== saidEpoch) {
+      if (saidEpoch !== null) sayOutcome(figures);
+      saidEpoch = figures.outcomeEpoch;
+    }
+    undoButton.hidden = figures.canUndo !== 1;
+  }
+
+  // Undoes a take-over: the recording as it was, paused where it was taken.
+  const undoButton = document.createElement('button');
+  undoButton.type = 'button';
+  undoButton.id = 'session-undo';
+  undoButton.textContent = 'Undo take-over';
+  undoButton.addEventListener('click', () => {
+    const at = sessionFigure('tookOverAt');
+    Module._webUndoTakeOver();
+    note.textContent = `Back to the recording as it was, paused at frame ${at}.`;
+    document.getElementById('session-play')?.focus();
+  });
+
+  // Says what the session came to, when there is something to say.
+  function sayOutcome(figures) {
+    const { outcome, checkedTo: checked, tookOverAt } = figures;
+    if (outcome === SESSION_OUTCOME.same) {
+      note.textContent = `Replayed ${openedFrames} frames: the same rope. It is yours now.`;
+    } else if (outcome === SESSION_OUTCOME.differs) {
+      note.textContent = `${cString(Module._webDiffersSentence())} ` +
+        (figures.following === 1 ? 'Replaying on.' : 'The rope is yours now.');
+    } else if (figures.canUndo === 1 && outcome === SESSION_OUTCOME.tookOver) {
+      note.replaceChildren(`You took the rope at frame ${tookOverAt}` +
+        (checked > 0 ? `, the same rope as recorded up to frame ${checked}.` : '.') +
+        ' Share gives the recording up to there and what you do now. ', undoButton);
+    } else if (figures.canUndo === 1) {
+      note.replaceChildren(`You took the rope at frame ${tookOverAt}: the frames after it are ` +
+        'set aside. ', undoButton);
+    }
   }
 
   function start(viewElement, noteElement, timeline) {
     view = viewElement;
     note = noteElement;
-    watch();
+    progressBox = makeProgressBox();
     openLink(location.hash);
     // A link put into the address bar of the open page.
     window.addEventListener('hashchange', () => {
@@ -315,5 +350,5 @@ const sessionSharing = (() => {
     });
   }
 
-  return { share: () => share(), openFile: (file) => openFile(file), holding, start };
+  return { share: () => share(), openFile: (file) => openFile(file), discardAsking, holding, show, start };
 })();

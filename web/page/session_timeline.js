@@ -7,13 +7,6 @@
 // session (session.cpp) does the work; this file draws it and asks.
 
 const sessionTimeline = (() => {
-  const SPEEDS = [
-    [1, '0.25x'],
-    [2, '0.5x'],
-    [4, '1x'],
-    [8, '2x'],
-    [16, '4x'],
-  ];
   // The marks' resolution: parts of the track, one pixel column each.
   const MARK_PARTS = 400;
 
@@ -62,7 +55,7 @@ const sessionTimeline = (() => {
     const toEnd = control('button', 'session-end', 'To the end', 'End', '▶|');
     const speed = control('select', 'session-speed');
     speed.setAttribute('aria-label', 'Speed');
-    for (const [quarters, text] of SPEEDS) speed.add(new Option(text, String(quarters)));
+    for (const { quarters, label: text } of SESSION_SPEEDS) speed.add(new Option(text, String(quarters)));
     const where = document.createElement('span');
     where.className = 'timeline-where';
     const buttons = document.createElement('div');
@@ -79,16 +72,15 @@ const sessionTimeline = (() => {
     const actions = {
       toStart: () => Module._webSeek(0),
       back: () => Module._webStepBack(),
-      playPause: () => Module._webSetPaused(Module._webPaused() ? 0 : 1),
+      playPause: () => Module._webRunOrPause(),
       forward: () => Module._webStep(),
-      toEnd: () => Module._webSeek(Module._webSessionFigure(FIGURE.frames)),
+      toEnd: () => Module._webSeekToEnd(),
     };
     toStart.addEventListener('click', actions.toStart);
     back.addEventListener('click', actions.back);
     play.addEventListener('click', actions.playPause);
     forward.addEventListener('click', actions.forward);
     toEnd.addEventListener('click', actions.toEnd);
-    speed.value = String(Module._webSpeed());
     speed.addEventListener('change', () => Module._webSetSpeed(Number(speed.value)));
     // Dragged, the range seeks as it goes; the page keeps its own pace.
     let dragging = false;
@@ -115,45 +107,44 @@ const sessionTimeline = (() => {
       }
     }
 
-    // While the rope runs or a seek runs, the place is written every
-    // MOVING_SHOWN_EVERY_MS, which reads the same; paused, stepped or
-    // dragged, at once. The button only when it changes.
+    // What the session's figures (readSession) say, shown: the place when
+    // `due` (the page's one throttle for a moving rope) or while the range
+    // is dragged; the button and the speed when they change.
     const whereText = document.createTextNode('');
     where.append(whereText);
     let shownPlace = '';
-    let placedAt = -Infinity;
-    let shownPaused = null;
-    let lastMarks = 0;
-    function update() {
-      const moving = Module._webPaused() !== 1 || Module._webSessionFigure(FIGURE.seeking) === 1;
-      const frame = Module._webSessionFigure(FIGURE.frame);
-      const frames = Module._webSessionFigure(FIGURE.frames);
-      const paused = Module._webPaused() === 1;
+    let shownRunning = null;
+    let shownSpeed = null;
+    let lastMarks = -Infinity;
+    function show(figures, due, now) {
+      const { frame, frames } = figures;
       const place = `frame ${frame} of ${frames}`;
-      const now = performance.now();
-      if (place !== shownPlace && (!moving || dragging || now - placedAt >= MOVING_SHOWN_EVERY_MS)) {
+      if (place !== shownPlace && (due || dragging)) {
         shownPlace = place;
-        placedAt = now;
         range.max = String(Math.max(frames, frame));
         if (!dragging) range.value = String(frame);
         range.setAttribute('aria-valuetext', place);
         whereText.data = place;
       }
-      if (paused !== shownPaused) {
-        shownPaused = paused;
-        play.textContent = paused ? 'Run' : 'Pause';
-        play.setAttribute('aria-label', paused ? 'Run' : 'Pause');
-        play.setAttribute('aria-pressed', String(paused));
+      const running = figures.running === 1;
+      if (running !== shownRunning) {
+        shownRunning = running;
+        // The button says what it does; pressed while the rope runs.
+        play.textContent = running ? 'Pause' : 'Run';
+        play.setAttribute('aria-label', running ? 'Pause' : 'Run');
+        play.setAttribute('aria-pressed', String(running));
+      }
+      if (figures.speed !== shownSpeed) {
+        shownSpeed = figures.speed;
+        speed.value = String(figures.speed);
       }
       // The marks of a growing track, twice a second at most.
       if (now - lastMarks > 500) {
         lastMarks = now;
-        drawMarks(frames, Module._webSessionFigure(FIGURE.inputEvents), Module._webSessionFigure(FIGURE.differsAt));
+        drawMarks(frames, figures.inputEvents, figures.differsAt);
       }
-      requestAnimationFrame(update);
     }
-    update();
-    return { actions, element: box, redrawMarks: () => (lastMarks = 0) };
+    return { actions, element: box, show, dragging: () => dragging, redrawMarks: () => (lastMarks = -Infinity) };
   }
 
   return { start };

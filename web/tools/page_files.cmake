@@ -8,6 +8,8 @@
 #   "-DICONS=a.png|b.png" -DPAGE_BACKGROUND=#rrggbb -DPAGE_DESCRIPTION=text -P page_files.cmake
 # LINKED: the page's own files besides index.html (paths under web/), copied
 # as they are beside it; the scripts among them must pass node --check.
+# WRITTEN: scripts the build wrote into the build folder from the C++
+# (session_interface.js), loaded after files.js and before the page's own.
 # ICONS: the icons the build drew into OUTPUT_DIR. PAGE_BACKGROUND and
 # PAGE_DESCRIPTION go into index.html's head and the web app manifest. Last,
 # the offline worker is written for exactly the files listed
@@ -57,6 +59,10 @@ math(EXPR down "${WINDOW_HEIGHT} / ${a}")
 set(WINDOW_SHAPE "${across} / ${down}")
 set(PAGE_STYLES "")
 set(PAGE_SCRIPTS "<script src=\"files.js\"></script>")
+string(REPLACE "|" ";" written "${WRITTEN}")
+foreach(name ${written})
+  string(APPEND PAGE_SCRIPTS "\n<script src=\"${name}\"></script>")
+endforeach()
 foreach(path ${linked})
   get_filename_component(name ${path} NAME)
   if(path MATCHES "\\.css$")
@@ -97,7 +103,7 @@ endforeach()
 # The web app manifest, with the page's name for its colour and words.
 configure_file(${SOURCE_DIR}/page/manifest.webmanifest ${OUTPUT_DIR}/manifest.webmanifest @ONLY)
 string(REPLACE "|" ";" icons "${ICONS}")
-foreach(path index.html ${linked} files.js manifest.webmanifest ${icons})
+foreach(path index.html ${linked} files.js ${written} manifest.webmanifest ${icons})
   get_filename_component(name ${path} NAME)
   describe(${name} entry)
   list(APPEND entries "${entry}")
