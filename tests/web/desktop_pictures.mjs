@@ -89,7 +89,7 @@ test(`the page's picture against the desktop's (${ENGINE})`, async (t) => {
       const page = await browser.open(`#${recordingLink(c.recording)}&t=${c.frame}`);
       let shot;
       try {
-        await page.waitFor(`!Module._webSessionFigure(FIGURE.seeking) && Module._webFrameCount() === ${c.frame}`, {
+        await page.waitFor(`!sessionFigure('seeking') && Module._webFrameCount() === ${c.frame}`, {
           frames: c.frame + WAIT_FRAMES,
         });
         await page.animationFrames(5);

@@ -91,7 +91,7 @@ test('mouse input', async (t) => {
   });
 
   // The session's count of recorded input events.
-  const recorded = () => page.eval('Module._webSessionFigure(FIGURE.inputEvents)');
+  const recorded = () => page.eval("sessionFigure('inputEvents')");
   const theta = () => page.eval('Module._webCameraAngle(0)');
 
   await t.test('a right drag from the picture released below it arrives whole: press, motions, release', async () => {
@@ -127,7 +127,7 @@ test('mouse input', async (t) => {
   };
 
   await t.test("the page's controls and the timeline's handle, with the mouse: nothing recorded, the frame follows", async () => {
-    const figure = (name) => page.eval(`Module._webSessionFigure(FIGURE.${name})`);
+    const figure = (name) => page.eval(`sessionFigure('${name}')`);
     const before = await recorded();
     for (const control of ['#session-play', '#session-play', '#session-overlay-button', '#session-overlay-button', '#session-play'])
       await click(control);
@@ -141,11 +141,11 @@ test('mouse input', async (t) => {
       await m.move(range.x + range.width - 6, range.y);
       await m.down();
       for (const at of [0.8, 0.5, 0.25]) await m.move(range.x + range.width * at, range.y, { steps: 3 });
-      await page.waitFor(`Module._webSessionFigure(FIGURE.seeking) === 0`);
+      await page.waitFor(`sessionFigure('seeking') === 0`);
       const quarter = await figure('frame');
       assert.ok(Math.abs(quarter - frames / 4) <= frames * 0.05, `frame ${quarter} of ${frames} with the handle at a quarter`);
       await m.move(range.x + range.width / 2, range.y, { steps: 3 });
-      await page.waitFor(`Module._webSessionFigure(FIGURE.seeking) === 0`);
+      await page.waitFor(`sessionFigure('seeking') === 0`);
     } finally {
       await m.up();
     }
@@ -156,7 +156,7 @@ test('mouse input', async (t) => {
     // Back to the end and running: the visitor's own rope again.
     await click('#session-end');
     await click('#session-play');
-    await page.waitFor(`Module._webSessionFigure(FIGURE.following) === 0 && Module._webPaused() === 0`);
+    await page.waitFor(`sessionFigure('following') === 0 && Module._webPaused() === 0`);
     assert.equal(await recorded(), before, "the clicks and the timeline's drag were recorded");
   });
 

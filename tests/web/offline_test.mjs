@@ -131,7 +131,7 @@ test(`a page loaded once opens offline (${ENGINE})`, { timeout: 20 * CALL_SECOND
   const replayed = async () => {
     await page.waitFor(`document.querySelector('#session-choice button')`);
     await page.tab.click('#session-choice button');
-    await page.waitFor(`Module._webSessionOutcome() >= 2 && !Module._webSessionFigure(FIGURE.seeking)`,
+    await page.waitFor(`[SESSION_OUTCOME.same, SESSION_OUTCOME.differs].includes(sessionFigure('outcome')) && !sessionFigure('seeking')`,
       { frames: 3000 + WAIT_FRAMES });
     await page.waitFor(`${note()} !== ''`);
     assert.match(await page.eval(note()), /the same rope/);
@@ -192,7 +192,7 @@ test(`a new build takes over whole (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 
   // quietly, and reaches them at their next load.
   await page.mouse('move', 400, 300);
   await page.mouse('move', 420, 310);
-  await page.waitFor('Module._webSessionFigure(FIGURE.inputEvents) > 0');
+  await page.waitFor("sessionFigure('inputEvents') > 0");
   const third = rebuild(dir, 'third');
   await page.eval('navigator.serviceWorker.getRegistration().then((r) => r.update())');
   await until('the third build kept', async () => cacheName(third) in (await page.eval(CACHES)));

@@ -7,9 +7,9 @@
 // their own to lose, at once with a sentence offering to reload.
 const offline = (() => {
   // Whether the visitor has a session of their own, which a reload would
-  // end: any input recorded.
+  // end: a press on the rope not yet shared (the session decides).
   function inSession() {
-    return pageState.running && Module._webSessionFigure(FIGURE.inputEvents) > 0;
+    return pageState.running && sessionFigure('unshared') === 1;
   }
 
   function offerReload() {
