@@ -190,9 +190,11 @@ test(`a new build takes over whole (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 
 
   // A visitor with a session of their own: a third build takes over
   // quietly, and reaches them at their next load.
-  await page.mouse('move', 400, 300);
-  await page.mouse('move', 420, 310);
-  await page.waitFor("sessionFigure('inputEvents') > 0");
+  // (a press on the picture: the session counts it as theirs until shared).
+  await page.mouse('down', 400, 300, 'right');
+  await page.mouse('move', 420, 310, 'right');
+  await page.mouse('up', 420, 310, 'right');
+  await page.waitFor("sessionFigure('unshared') === 1");
   const third = rebuild(dir, 'third');
   await page.eval('navigator.serviceWorker.getRegistration().then((r) => r.update())');
   await until('the third build kept', async () => cacheName(third) in (await page.eval(CACHES)));
