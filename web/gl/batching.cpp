@@ -74,7 +74,7 @@ Primitive primitive;
 Batch batch;
 
 // A colour given per vertex as a batch stores it: clamped, times 255,
-// truncated (as the GL emulation the page drew with before stored it).
+// truncated: the colour the shader then receives as normalised bytes.
 GLubyte colorByte(GLfloat c) {
     const double v = c;
     if (!(v > 0.0))
