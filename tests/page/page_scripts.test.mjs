@@ -74,6 +74,14 @@ test('what the page shows comes from one read a frame', () => {
   page.answers.frame = 1502;
   page.frame(2316);
   assert.match(page.document.getElementById('session-timeline').textContent, /frame 1501 of 3000/, 'shown again before its time');
+  // Each time the timeline's place is written, the overlay's frame with it,
+  // though its rates wait for their period.
+  for (const [at, frame] of [[2420, 1508], [2520, 1514], [2640, 1521]]) {
+    page.answers.frame = frame;
+    page.frame(at);
+    assert.match(page.document.getElementById('session-timeline').textContent, new RegExp(`frame ${frame} of 3000`));
+    assert.match(page.document.getElementById('session-overlay').textContent, new RegExp(`frame +${frame}\\n`), `overlay at ${frame}`);
+  }
 });
 
 test('R asks before discarding an unshared session, and not otherwise', () => {

@@ -49,35 +49,52 @@ const sessionOverlay = (() => {
         calls: drawCalls.calls,
       };
     }
-    function write(now) {
+    // The rates over the last whole period: what a frame costs, not one
+    // frame's noise.
+    let rates = null;
+    function ratesOf(now) {
       const passes = now.passes - last.passes;
       const frames = now.frames - last.frames;
       const per = (value, count) => (count > 0 ? (value / count).toFixed(2) : '–');
       // Paused, no frame is drawn: the rate would read 0.
-      const fps = now.waiting ? 'paused' : ((1000 * passes) / (now.at - last.at)).toFixed(1);
-      box.textContent = [
+      const fps = now.waiting ? 'paused' : now.at > last.at ? ((1000 * passes) / (now.at - last.at)).toFixed(1) : '–';
+      return [
         `fps          ${fps}`,
         `simulation   ${per(now.simulationMs - last.simulationMs, frames)} ms`,
         `display pass ${per(now.displayMs - last.displayMs, passes)} ms`,
         `draw calls   ${passes > 0 ? Math.round((now.calls - last.calls) / passes) : '–'}`,
+      ];
+    }
+    // The frame and hash as the timeline shows them, from the same read.
+    function write(now) {
+      const text = [
+        ...(rates ?? ratesOf(now)),
         `frame        ${now.frame}`,
         `hash         ${stateHashText()}`,
       ].join('\n');
+      if (box.textContent !== text) box.textContent = text;
     }
-    // From the page's one read per animation frame: written on a frame the
-    // timeline is written on too (`due`), every PERIOD_MS.
+    // From the page's one read per animation frame: written whenever the
+    // timeline's place is (`due`), its rates renewed every PERIOD_MS.
     function show(figures, due, at) {
       latest = sample(figures, at);
       if (last === null) last = latest;
-      if (!due || at - last.at < PERIOD_MS) return;
-      if (!box.hidden && latest.at > last.at) write(latest);
-      last = latest;
+      if (!due) return;
+      // Paused or run again, a period starts there.
+      if (latest.waiting !== last.waiting) {
+        last = latest;
+        rates = latest.waiting ? ratesOf(latest) : null;
+      } else if (at - last.at >= PERIOD_MS) {
+        rates = ratesOf(latest);
+        last = latest;
+      }
+      if (!box.hidden) write(latest);
     }
     return {
       show,
       toggle() {
         box.hidden = !box.hidden;
-        if (!box.hidden && latest && latest.at > last.at) write(latest);
+        if (!box.hidden && latest) write(latest);
       },
       shown: () => !box.hidden,
     };
