@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "rope_fixture.h"
@@ -103,6 +105,42 @@ void BM_FrameDragging(benchmark::State& state, const SubstepPasses& passes) {
     }
     pairCounters(state, PAIRS_PER_FRAME);
     candidateCounters(state, scene, taken);
+}
+
+// Frames as a page runs them: one every 16.7 ms, the rope dragged as in
+// BM_FrameDragging, each frame timed alone (steady clock). Between two frames
+// the thread sleeps; with `evict`, it also reads EVICT_BYTES, more than the
+// caches hold, so that each frame starts on cold caches as it would after a
+// display pass and the browser's own work.
+constexpr auto FRAME_INTERVAL = std::chrono::microseconds(16667);
+constexpr size_t EVICT_BYTES = size_t(64) << 20;
+
+void BM_FramePaced(benchmark::State& state, bool evict) {
+    RopeScene scene;
+    copyRope(scene, settled().scene);
+    int passSign = settled().passSign, frameCount = settled().frameCount;
+    scene.dragging = true;
+    scene.pickedIndex = 40;
+    std::vector<unsigned char> other(evict ? EVICT_BYTES : 0, 1);
+    using Clock = std::chrono::steady_clock;
+    auto tick = Clock::now();
+    int step = 0;
+    for (auto _ : state) {
+        if (evict) {
+            unsigned sum = 0;
+            for (size_t i = 0; i < other.size(); i += 64)
+                sum += other[i]++;
+            benchmark::DoNotOptimize(sum);
+        }
+        tick += FRAME_INTERVAL;
+        std::this_thread::sleep_until(tick);
+        double a = (step++ % 400) * (2.0 * M_PI / 400.0);
+        scene.dragTarget = Vec3(8.0 * std::cos(a), -12.0 + 4.0 * std::sin(a), 6.0 * std::sin(a));
+        const auto start = Clock::now();
+        advanceFrame(scene, passSign, frameCount, SCENE_PASSES);
+        benchmark::DoNotOptimize(scene.positions.data());
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
 }
 
 // One self-collision pass over the same positions each time; putting them
@@ -246,6 +284,14 @@ BENCHMARK_CAPTURE(BM_FrameAtRest, fast_portable_settle, PORTABLE_SETTLE)
 BENCHMARK_CAPTURE(BM_FrameDragging, fast, SCENE_PASSES)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FrameDragging, plain, STRAIGHTFORWARD)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_FrameDragging, fast_portable_settle, PORTABLE_SETTLE)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FramePaced, asleep, false)
+    ->UseManualTime()
+    ->Iterations(120)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FramePaced, cold_caches, true)
+    ->UseManualTime()
+    ->Iterations(120)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SelfCollisions, fast, sceneCollisions)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_SelfCollisions, plain, resolveSelfCollisionsPlain)

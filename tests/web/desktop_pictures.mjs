@@ -13,14 +13,12 @@
 // inside (the rope, the floor, the shadows, the sky).
 //
 // The aim is no pixel inside more than INSIDE_LEVELS from the desktop's and
-// at most 0.1 % of all pixels further than that. What is left, and allowed
-// here so that it cannot grow: inside, the tube's last segments where the
-// rope bends hard (3 to 7 levels: desktop GL splits a quad strip's quads
-// along another diagonal than the page's triangle strip) and a pixel where
-// two shadow strips overlap and the page's depth test lets the second
-// through (about 54 levels), together at most MAX_INSIDE_FAR pixels; and in
-// Chromium, the tiles' lines along the floor's far and near borders sampled a
-// row apart, 0.13 to 0.15 % of all pixels.
+// at most 0.1 % of all pixels further than that; Firefox meets it. What is
+// left in Chromium, and allowed here so that it cannot grow: inside, one
+// pixel of the tube where its segments overlap near the rope's end (17
+// levels); and the tiles' lines along the floor's far and near borders and
+// two lines across it, sampled a fraction of a texel apart (3 to 4 levels,
+// 0.12 to 0.14 % of all pixels).
 // node desktop_pictures.mjs BUILD_WEB STRANDIX_REPLAY GOLDEN_RECORDINGS OUT_DIR
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
@@ -35,8 +33,11 @@ mkdirSync(out, { recursive: true });
 
 export const EDGE_STEP = 24;
 export const INSIDE_LEVELS = 2;
-export const MAX_INSIDE_FAR = 32;
-export const MAX_FAR_SHARE = { chromium: 0.002, firefox: 0.001 }[ENGINE];
+// Per engine: pixels inside more than INSIDE_LEVELS apart, the largest
+// difference inside, and the share of all pixels more than INSIDE_LEVELS apart.
+export const MAX_INSIDE_FAR = { chromium: 1, firefox: 0 }[ENGINE];
+export const MAX_INSIDE_LEVELS = { chromium: 17, firefox: INSIDE_LEVELS }[ENGINE];
+export const MAX_FAR_SHARE = { chromium: 0.0015, firefox: 0.001 }[ENGINE];
 
 const CASES = [
   { recording: 'still', frame: 300, what: 'the first view' },
@@ -108,6 +109,7 @@ test(`the page's picture against the desktop's (${ENGINE})`, async (t) => {
           `${d.insideFar} pixels more than ${INSIDE_LEVELS}`,
       );
       assert.ok(d.insideFar <= MAX_INSIDE_FAR, `inside, ${d.insideFar} pixels more than ${INSIDE_LEVELS} levels from the desktop's`);
+      assert.ok(d.insideMax <= MAX_INSIDE_LEVELS, `inside, a pixel ${d.insideMax} levels from the desktop's`);
       assert.ok(d.farShare <= MAX_FAR_SHARE, `${(100 * d.farShare).toFixed(3)} % of the pixels more than ${INSIDE_LEVELS} levels apart`);
     });
   }

@@ -37,7 +37,14 @@ std::vector<Triangle> trianglesOf(unsigned mode, const std::vector<Point>& v) {
         if (a != b && b != c && a != c)
             out.push_back(facing(a, b, c));
     };
-    if (mode == GL_TRIANGLE_STRIP) {
+    if (mode == GL_QUAD_STRIP) {
+        // Quad q's corners in GL's order are 2q, 2q+1, 2q+3, 2q+2; the
+        // desktop's GL splits it along 2q to 2q+3.
+        for (size_t i = 0; i + 3 < v.size(); i += 2) {
+            add(v[i], v[i + 1], v[i + 3]);
+            add(v[i], v[i + 3], v[i + 2]);
+        }
+    } else if (mode == GL_TRIANGLE_STRIP) {
         for (size_t i = 0; i + 2 < v.size(); ++i) {
             if (i % 2 == 0)
                 add(v[i], v[i + 1], v[i + 2]);
@@ -85,11 +92,11 @@ class Batching : public ::testing::Test {
     }
 };
 
-// Strips of any lengths, one after another, draw in as few draws as fit a
-// batch's bytes (the test build makes them 64 vertices) the very
+// Quad strips of any lengths, one after another, draw in as few draws as
+// fit a batch's bytes (the test build makes them 64 vertices) the very
 // triangles the strips draw one by one, in their order and with their
-// facing: each strip is joined at an even place of the joined strip.
-TEST_F(Batching, JoinedStripsDrawEachStripsTrianglesWithItsFacing) {
+// facing: the quads between two joined strips draw nothing.
+TEST_F(Batching, JoinedQuadStripsDrawEachStripsTrianglesWithItsFacing) {
     struct Case {
         const char* what;
         std::vector<int> lengths;
@@ -111,7 +118,7 @@ TEST_F(Batching, JoinedStripsDrawEachStripsTrianglesWithItsFacing) {
             std::vector<Point> points;
             for (const DesktopVertex& d : v)
                 points.push_back({d.position[0], d.position[1], d.position[2]});
-            const std::vector<Triangle> t = trianglesOf(GL_TRIANGLE_STRIP, points);
+            const std::vector<Triangle> t = trianglesOf(GL_QUAD_STRIP, points);
             wanted.insert(wanted.end(), t.begin(), t.end());
             desktopQuadStrip(v, GIVES_NORMAL);
         }
@@ -119,7 +126,7 @@ TEST_F(Batching, JoinedStripsDrawEachStripsTrianglesWithItsFacing) {
         std::vector<Triangle> drawn;
         size_t vertices = 0;
         for (const GlDraw& d : glDraws()) {
-            EXPECT_EQ(d.mode, unsigned(GL_TRIANGLE_STRIP));
+            EXPECT_EQ(d.mode, unsigned(GL_QUAD_STRIP));
             EXPECT_LE(d.positions.size(), 64u);
             std::vector<Point> points;
             for (const auto& p : d.positions)

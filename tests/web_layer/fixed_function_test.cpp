@@ -9,6 +9,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -27,6 +28,7 @@
 #include "sim/step.h"
 #include "stack_calls.h"
 #include "view_projection.h"
+#include "web/gl/batching.h"
 #include "web/gl/flushing_calls.h"
 #include "web/gl/vertex_stage.h"
 
@@ -388,6 +390,49 @@ TEST_F(PageGl, PushingAndPoppingTheProjectionKeepsTheModelview) {
     for (const ReferenceVertex& r : reference)
         ASSERT_FALSE(outside(r.clip));
     expectSameVertices(takeFakeDraws(), reference, "both stacks");
+}
+
+// The triangles a quad strip is drawn with, and their facing, are those of
+// the desktop's GL: quad q, corners 2q 2q+1 2q+3 2q+2 in GL's order, split
+// along 2q to 2q+3 (the other diagonal shades the tube's quads otherwise).
+// Two strips in one batch: the quads joining them draw nothing.
+TEST(PageGlQuadStrip, SplitsEachQuadAsTheDesktopDoes) {
+    using Point = std::array<float, 3>;
+    using Triangle = std::array<Point, 3>;
+    // Turned to start at its least corner: same corners, same facing.
+    auto facing = [](Point a, Point b, Point c) {
+        Triangle t{a, b, c};
+        std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+        return t;
+    };
+    std::vector<Triangle> wanted;
+    takeFakeDraws();
+    for (int s = 0; s < 2; ++s) {
+        std::vector<Point> v;
+        for (int i = 0; i < 6; ++i)
+            v.push_back({float(s), float(i / 2), float(i % 2) + 0.5f * float(i * i)});
+        webBegin(GL_QUAD_STRIP);
+        for (const Point& p : v)
+            webVertex3f(p[0], p[1], p[2]);
+        webEnd();
+        for (size_t q = 0; q + 3 < v.size(); q += 2) {
+            wanted.push_back(facing(v[q], v[q + 1], v[q + 3]));
+            wanted.push_back(facing(v[q], v[q + 3], v[q + 2]));
+        }
+    }
+    webBatchFlush();
+    std::vector<Triangle> drawn;
+    for (const FakeDraw& d : takeFakeDraws()) {
+        ASSERT_EQ(d.mode, unsigned(GL_TRIANGLES));
+        for (size_t i = 0; i + 2 < d.vertices.size(); i += 3) {
+            Point c[3];
+            for (int k = 0; k < 3; ++k)
+                std::copy_n(d.vertices[i + size_t(k)].position.begin(), 3, c[k].begin());
+            if (c[0] != c[1] && c[1] != c[2] && c[0] != c[2])
+                drawn.push_back(facing(c[0], c[1], c[2]));
+        }
+    }
+    EXPECT_EQ(drawn, wanted);
 }
 
 } // namespace

@@ -49,7 +49,7 @@ Layout layoutOf(unsigned attributes) {
 }
 
 // A batch's vertices take at most this many bytes, set at build time
-// (web/CMakeLists.txt); quads are drawn with 16-bit indices.
+// (web/CMakeLists.txt); quads and quad strips are drawn with 16-bit indices.
 constexpr size_t MAX_BATCH_VERTICES =
     WEB_BATCH_BYTES / sizeof(Vertex) < 65536 ? WEB_BATCH_BYTES / sizeof(Vertex) : 65536;
 
@@ -85,7 +85,8 @@ GLubyte colorByte(GLfloat c) {
 }
 
 // Modes whose primitives follow one another in a single draw; strips join
-// through degenerate triangles. Other modes are drawn one primitive a draw.
+// through degenerate triangles or quads. Other modes are drawn one primitive
+// a draw.
 bool joinable(GLenum mode) {
     switch (mode) {
     case GL_POINTS:
@@ -93,6 +94,7 @@ bool joinable(GLenum mode) {
     case GL_TRIANGLES:
     case GL_QUADS:
     case GL_TRIANGLE_STRIP:
+    case GL_QUAD_STRIP:
         return true;
     default:
         return false;
@@ -111,6 +113,8 @@ size_t drawnVertices(GLenum mode, size_t n) {
         return n - n % 4;
     case GL_TRIANGLE_STRIP:
         return n < 3 ? 0 : n;
+    case GL_QUAD_STRIP:
+        return n < 4 ? 0 : n - n % 2;
     default:
         return n;
     }
@@ -124,6 +128,9 @@ size_t bridgeVertices(size_t batched) {
         return 0;
     return batched % 2 == 0 ? 2 : 3;
 }
+
+// The most vertices put between two joined strips.
+constexpr size_t MAX_BRIDGE = 4;
 
 void appendVertex(const Vertex& v) {
     const Layout& l = batch.layout;
@@ -140,15 +147,30 @@ void appendVertex(const Vertex& v) {
     ++batch.count;
 }
 
+// The batch's last vertex once more.
+void repeatLast() {
+    const size_t stride = batch.layout.stride;
+    const size_t last = batch.bytes.size() - stride;
+    batch.bytes.resize(batch.bytes.size() + stride);
+    std::memcpy(batch.bytes.data() + last + stride, batch.bytes.data() + last, stride);
+    ++batch.count;
+}
+
 void append(const std::vector<Vertex>& vertices, size_t n) {
+    if (batch.mode == GL_QUAD_STRIP && batch.count > 0) {
+        // Every strip has an even count, so each quad starts at an even
+        // place. The last vertex twice and the next strip's first twice:
+        // the three quads from one strip's last pair to the next one's first
+        // each have two corners the same on both triangles.
+        repeatLast();
+        repeatLast();
+        appendVertex(vertices[0]);
+        appendVertex(vertices[0]);
+    }
     if (batch.mode == GL_TRIANGLE_STRIP && batch.count > 0) {
         const size_t bridge = bridgeVertices(batch.count);
         // The last vertex again, then the next strip's first.
-        const size_t stride = batch.layout.stride;
-        const size_t last = batch.bytes.size() - stride;
-        batch.bytes.resize(batch.bytes.size() + stride);
-        std::memcpy(batch.bytes.data() + last + stride, batch.bytes.data() + last, stride);
-        ++batch.count;
+        repeatLast();
         for (size_t i = 1; i < bridge; ++i)
             appendVertex(vertices[0]);
     }
@@ -207,7 +229,7 @@ void webEnd(void) {
         return;
     const bool joins = joinable(primitive.mode) && batch.mode == primitive.mode &&
                        batch.attributes == primitive.attributes &&
-                       batch.count + 3 + n <= MAX_BATCH_VERTICES;
+                       batch.count + MAX_BRIDGE + n <= MAX_BATCH_VERTICES;
     if (!joins)
         webBatchFlush();
     batch.mode = primitive.mode;

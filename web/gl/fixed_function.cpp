@@ -208,12 +208,25 @@ struct State {
     ClientArray arrays[ATTRIBUTES];
 };
 
+// An index buffer that draws quads as triangles, and how many indices it has.
+struct IndexPattern {
+    // Quad q's six corners are q * step + corners[i].
+    struct Quad {
+        GLushort step;
+        GLushort corners[6];
+    };
+    GLuint buffer = 0;
+    GLsizei indices = 0;
+};
+
 // What WebGL has been handed, so that only changes reach it.
 struct Sent {
     bool ready = false;
-    GLuint program = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLuint program = 0, vertexBuffer = 0;
     GLsizeiptr vertexBytes = 0;
-    GLsizei quadIndices = 0;
+    // The indices that draw quads and quad strips as triangles; the one bound.
+    IndexPattern quads, quadStrips;
+    GLuint boundIndices = 0;
     // The uniforms' locations.
     GLint modelViewAt = -1, projectionAt = -1, normalMatrixAt = -1, flagsAt = -1;
     GLint lightAt[LIGHT_FIELDS] = {};
@@ -301,8 +314,8 @@ void setUp() {
 
     glGenBuffers(1, &sent.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
-    glGenBuffers(1, &sent.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, sent.indexBuffer);
+    glGenBuffers(1, &sent.quads.buffer);
+    glGenBuffers(1, &sent.quadStrips.buffer);
     // The normal of primitives that give none, as GL starts with it.
     glVertexAttrib3f(NORMAL, 0, 0, 1);
     sent.ready = true;
@@ -317,18 +330,28 @@ void ensureVertexBytes(GLsizeiptr bytes) {
 }
 
 // Quads as two triangles each, (0 1 2) and (0 2 3): the facing GL gives them.
-void ensureQuadIndices(GLsizei quads) {
-    if (quads * 6 <= sent.quadIndices)
+// The quads of a quad strip, 2q 2q+1 2q+3 2q+2 in the order GL gives their
+// corners, split the way the desktop's GL splits them, along 2q to 2q+3:
+// the other diagonal lights and shades the tube's quads otherwise.
+constexpr IndexPattern::Quad QUAD_CORNERS = {4, {0, 1, 2, 0, 2, 3}};
+constexpr IndexPattern::Quad QUAD_STRIP_CORNERS = {2, {0, 1, 3, 0, 3, 2}};
+
+// Binds the pattern's indices, made for at least `quads` quads.
+void bindIndices(IndexPattern& p, const IndexPattern::Quad& corners, GLsizei quads) {
+    if (sent.boundIndices != p.buffer) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.buffer);
+        sent.boundIndices = p.buffer;
+    }
+    if (quads * 6 <= p.indices)
         return;
     const GLsizei count = quads * 6;
     GLushort* indices = new GLushort[size_t(count)];
-    static const GLushort corners[6] = {0, 1, 2, 0, 2, 3};
     for (GLsizei i = 0; i < count; ++i)
-        indices[i] = GLushort(i / 6 * 4 + corners[i % 6]);
+        indices[i] = GLushort(i / 6 * corners.step + corners.corners[i % 6]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(count * sizeof(GLushort)), indices,
                  GL_STATIC_DRAW);
     delete[] indices;
-    sent.quadIndices = count;
+    p.indices = count;
 }
 
 void sendCap(GLenum cap, bool on) {
@@ -818,12 +841,17 @@ void webFfDrawArrays(GLenum mode, GLint first, GLsizei count) {
     }
     if (mode == GL_QUADS)
         count -= count % 4;
+    if (mode == GL_QUAD_STRIP)
+        count = count < 4 ? 0 : count - count % 2;
     if (count == 0 || !sendVertices(first, count))
         return;
     sendUniforms(mode);
-    if (mode == GL_QUADS) {
-        ensureQuadIndices(count / 4);
-        glDrawElements(GL_TRIANGLES, count / 4 * 6, GL_UNSIGNED_SHORT, nullptr);
+    if (mode == GL_QUADS || mode == GL_QUAD_STRIP) {
+        const bool strip = mode == GL_QUAD_STRIP;
+        const GLsizei quads = strip ? count / 2 - 1 : count / 4;
+        bindIndices(strip ? sent.quadStrips : sent.quads, strip ? QUAD_STRIP_CORNERS : QUAD_CORNERS,
+                    quads);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
         return;
     }
     glDrawArrays(mode, 0, count);

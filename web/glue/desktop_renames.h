@@ -26,8 +26,8 @@
 #include <GL/glu.h>
 
 #include "web/gl/batching.h"
-#include "web/glue/floor_file.h"
 #include "web/gl/flushing_calls.h"
+#include "web/glue/floor_file.h"
 #include "web/glue/frame_loop.h"
 #include "web/glue/input.h"
 
@@ -64,12 +64,6 @@
 // The layer's GL shades smoothly, the one mode used here; nothing reaches
 // GL, so nothing is drawn first.
 #define glShadeModel(mode) ((void)(mode))
-
-// The layer's GL has no quad strips. A triangle strip through the same vertices
-// in the same order covers each quad with two triangles of the same facing.
-// (gl.h defines the constant, hence the one #undef.)
-#undef GL_QUAD_STRIP
-#define GL_QUAD_STRIP GL_TRIANGLE_STRIP
 
 #define glutDisplayFunc webDisplayFunc
 #define glutIdleFunc webIdleFunc
