@@ -7,8 +7,8 @@
 // strandix-replay: the same rope, to the hash the page shows), Open (a golden
 // recording through the file chooser, to its native hashes), the timeline's
 // range dragged by its handle and moved by keys, and the overlay (its frame
-// and hash the timeline's and the session's). Deleting the wiring of any one
-// of these fails it.
+// and hash the timeline's and the session's), and the timeline's keys with a
+// button focused. Deleting the wiring of any one of these fails it.
 // node controls_test.mjs BUILD_WEB STRANDIX_REPLAY GOLDEN_RECORDINGS
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
@@ -253,6 +253,19 @@ test('every control as a visitor presses it', async () => {
     assert.equal(shownFrame, golden.frames);
     assert.equal(overlay.match(/^hash +([0-9a-f]{16})$/m)[1], golden.lastHash, 'the overlay\'s hash');
     assert.equal(await page.eval(`document.getElementById('session-overlay-button').getAttribute('aria-pressed')`), 'true');
+
+    // The same keys with a button focused are the page's alone (the range
+    // moves by itself when it has focus).
+    assert.equal(await focused(), 'session-overlay-button');
+    await tab.keyboard.press('ArrowRight');
+    await page.waitFor(settled(golden.frames + 1), { frames: 60 });
+    await tab.keyboard.press('ArrowLeft');
+    await page.waitFor(settled(golden.frames), { frames: 60 });
+    await tab.keyboard.press('Home');
+    await page.waitFor(settled(0));
+    await tab.keyboard.press('End');
+    await page.waitFor(settled(track));
+
     await click('#session-overlay-button');
     assert.equal(await page.eval(`document.getElementById('session-overlay').hidden`), true, 'the overlay hidden again');
 
