@@ -28,8 +28,9 @@ const PACE_FRAMES = 48;
 const settled = (frame) => `!sessionFigure('seeking') && Module._webFrameCount() === ${frame}`;
 const noDialog = `document.getElementById('session-choice') === null`;
 
-test('every control as a visitor presses it', async () => {
+test('every control as a visitor presses it', async (t) => {
   const browser = await startBrowser(buildDir);
+  t.after(() => browser.close());
   const page = await browser.open('');
   const tab = page.tab;
   const figure = (name) => page.eval(`sessionFigure(${JSON.stringify(name)})`);
@@ -272,6 +273,5 @@ test('every control as a visitor presses it', async () => {
     assert.deepEqual(page.errors(), []);
   } finally {
     await page.close();
-    await browser.close();
   }
 });
