@@ -45,6 +45,13 @@ if(STRANDIX_WEB_BUILD)
         ${CMAKE_BINARY_DIR}/web-shots)
     strandix_tests(QUIET 60 NEEDS strandix-replay TESTS web_timeline_${engine})
 
+    # Every control of the page pressed as a visitor presses it, each
+    # outcome against the session's or the native tool's answer.
+    add_test(NAME web_controls_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/controls_test.mjs ${STRANDIX_WEB_BUILD}
+        $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
+    strandix_tests(QUIET 60 NEEDS strandix-replay TESTS web_controls_${engine})
+
     # The picture against the desktop's own (its display pass and GL,
     # offscreen) at frames of golden recordings, pixel by pixel: both
     # pictures stay in web-shots/desktop/.
