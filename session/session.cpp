@@ -71,6 +71,8 @@ struct Session {
     // Seek slices the page was asked for and has not run yet. A fresh start
     // forgets one on its way: it then finds no seek, or runs one slice early.
     int slicesQueued = 0;
+    // The clip's marks, or -1 (sessionMarkStart).
+    int32_t markStart = -1, markEnd = -1;
 };
 
 Session s;
@@ -191,6 +193,9 @@ void takeOver() {
                       s.differsAt, s.tookOverAt, s.checkedTo, s.unshared};
     cutTrack(s.track, frameCount);
     dropKeyframesAfter(s.keyframes, frameCount);
+    // Marks past the cut named frames that are gone: they come back to it.
+    s.markStart = std::min(s.markStart, frameCount);
+    s.markEnd = std::min(s.markEnd, frameCount);
     s.tookOverAt = frameCount;
     ++s.outcomeEpoch;
     if (s.outcome == SessionOutcome::Replaying)
@@ -568,6 +573,46 @@ std::vector<uint8_t> sessionInputMarks(int parts) {
     return marks;
 }
 
+namespace {
+
+// A mark on the track as it is now: past its end (an undo gave back a
+// shorter track), at its end.
+int32_t markOnTrack(int32_t mark) {
+    return mark < 0 ? -1 : std::min(mark, s.track.frames);
+}
+
+int32_t frameOnTrack() {
+    return std::max(0, std::min(frameCount, s.track.frames));
+}
+
+} // namespace
+
+void sessionMarkStart() {
+    s.markStart = frameOnTrack();
+    if (markOnTrack(s.markEnd) < s.markStart)
+        s.markEnd = -1;
+}
+
+void sessionMarkEnd() {
+    s.markEnd = frameOnTrack();
+    if (markOnTrack(s.markStart) > s.markEnd)
+        s.markStart = -1;
+}
+
+int32_t sessionClipEnd() {
+    const int32_t end = markOnTrack(s.markEnd);
+    return std::max(end >= 0 ? end : frameOnTrack(), markOnTrack(s.markStart));
+}
+
+int32_t sessionClipStart() {
+    const int32_t start = markOnTrack(s.markStart);
+    return start >= 0 ? start : std::max(0, sessionClipEnd() - (CLIP_DEFAULT_FRAMES - 1));
+}
+
+void sessionDrawShown(void (*display)()) {
+    redrawPaused(display);
+}
+
 double sessionFigure(int code) {
     switch (SessionFigure(code)) {
     case SessionFigure::Frame:
@@ -610,6 +655,14 @@ double sessionFigure(int code) {
         return times.simulationFrames;
     case SessionFigure::SimulationMs:
         return times.simulationMs;
+    case SessionFigure::MarkStart:
+        return markOnTrack(s.markStart);
+    case SessionFigure::MarkEnd:
+        return markOnTrack(s.markEnd);
+    case SessionFigure::ClipStart:
+        return sessionClipStart();
+    case SessionFigure::ClipEnd:
+        return sessionClipEnd();
     case SessionFigure::Count:
         break;
     }

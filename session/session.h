@@ -239,6 +239,22 @@ int32_t sessionInputEvents();
 // was pressed, held or let go (pointer moves alone are no mark).
 std::vector<uint8_t> sessionInputMarks(int parts);
 
+// The clip's marks, set at the frame shown (clamped to the track). A start
+// past the end mark clears the end mark, and an end before the start mark
+// clears the start mark. A restart or an opening clears both; a take-over
+// brings the marks past its frame back to it.
+void sessionMarkStart();
+void sessionMarkEnd();
+// The clip's frames, start and end included: the marks; without an end
+// mark, the frame shown; without a start mark, CLIP_DEFAULT_FRAMES frames up
+// to the end (from 0 when there are fewer).
+int32_t sessionClipStart();
+int32_t sessionClipEnd();
+
+// The frame shown drawn now, the state left as it was: the canvas then
+// holds it until the task ends (a picture read in the same task).
+void sessionDrawShown(void (*display)());
+
 // One figure the page reads; NaN for a code that names none.
 double sessionFigure(int code);
 // Every figure at once, by SessionFigure, for one animation frame's read.

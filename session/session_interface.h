@@ -69,15 +69,24 @@ enum class SessionFigure : int {
     DisplayMs,        // their milliseconds,
     SimulationFrames, // simulation frames,
     SimulationMs,     // their milliseconds
+    MarkStart,        // the clip's marks set by the visitor ([ and ]), or -1
+    MarkEnd,
+    ClipStart, // the clip's frames, start and end included: the marks,
+    ClipEnd,   // else the CLIP_DEFAULT_FRAMES up to the frame shown
     Count
 };
 constexpr const char* SESSION_FIGURE_NAMES[] = {
     "frame",        "frames",        "differsAt", "tookOverAt",       "checkedTo",
     "state",        "running",       "seeking",   "following",        "outcome",
     "outcomeEpoch", "replayRunning", "unshared",  "canUndo",          "inputEvents",
-    "speed",        "displayPasses", "displayMs", "simulationFrames", "simulationMs"};
+    "speed",        "displayPasses", "displayMs", "simulationFrames", "simulationMs",
+    "markStart",    "markEnd",       "clipStart", "clipEnd"};
 static_assert(sizeof SESSION_FIGURE_NAMES / sizeof *SESSION_FIGURE_NAMES ==
               size_t(SessionFigure::Count));
+
+// Without a start mark, a clip is this many frames (10 seconds at 60 a
+// second) up to its end, or from frame 0 when there are fewer.
+constexpr int CLIP_DEFAULT_FRAMES = 600;
 
 // Speeds, in frames per four animation frames (0.25x to 4x), and how the
 // page labels them.

@@ -51,6 +51,12 @@ if(STRANDIX_WEB_BUILD)
       COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/controls_test.mjs ${STRANDIX_WEB_BUILD}
         $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
     strandix_tests(QUIET 60 NEEDS strandix-replay TESTS web_controls_${engine})
+    # The clip's marks and the band over the timeline; Save picture's PNG
+    # against the canvas's pixels (screenshots in web-shots/).
+    add_test(NAME web_clip_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/clip_test.mjs ${STRANDIX_WEB_BUILD}
+        ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings ${CMAKE_BINARY_DIR}/web-shots)
+    strandix_tests(QUIET 40 TESTS web_clip_${engine})
 
     # The picture against the desktop's own (its display pass and GL,
     # offscreen) at frames of golden recordings, pixel by pixel: both

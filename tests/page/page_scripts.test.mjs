@@ -20,6 +20,8 @@ test('each timeline control and key asks the session what it should', () => {
     ['session-play', ' ', ['_webRunOrPause']],
     ['session-forward', 'ArrowRight', ['_webStep']],
     ['session-end', 'End', ['_webSeekToEnd']],
+    ['session-mark-start', '[', ['_webMarkStart']],
+    ['session-mark-end', ']', ['_webMarkEnd']],
   ];
   for (const [id, key, asked] of cases) {
     const page = open({ frames: 500, frame: 200 });
@@ -34,6 +36,38 @@ test('each timeline control and key asks the session what it should', () => {
   range.value = '321';
   range.dispatch('input');
   assert.deepEqual(page.asked('_webSeek'), [['_webSeek', 321]], 'the range moved');
+});
+
+test('the clip is drawn where the session says, its set marks shown pressed', () => {
+  const page = open({ frame: 400, frames: 500, clipStart: 100, clipEnd: 400, markStart: 100, markEnd: -1 });
+  page.frame(1000);
+  const band = page.document.body.all().find((n) => n.className === 'timeline-clip');
+  assert.equal(band.style.left, 'calc(8px + (100% - 16px) * 0.2)');
+  assert.equal(band.style.width, 'calc((100% - 16px) * 0.6)');
+  const pressed = (id) => page.document.getElementById(id).getAttribute('aria-pressed');
+  assert.deepEqual([pressed('session-mark-start'), pressed('session-mark-end')], ['true', 'false']);
+  Object.assign(page.answers, { clipStart: 250, clipEnd: 500, markStart: -1, markEnd: 500 });
+  page.frame(1100);
+  assert.equal(band.style.left, 'calc(8px + (100% - 16px) * 0.5)');
+  assert.equal(band.style.width, 'calc((100% - 16px) * 0.5)');
+  assert.deepEqual([pressed('session-mark-start'), pressed('session-mark-end')], ['false', 'true']);
+});
+
+// The drawing buffer is gone once the browser has shown it: the frame is
+// drawn again and read in the same task, before anything else runs.
+test('Save picture draws the frame shown and reads the canvas right after', () => {
+  const page = open({ frame: 321, frames: 500 });
+  const canvas = page.document.getElementById('canvas');
+  let made;
+  canvas.toBlob = (done, type) => {
+    page.calls.push(['toBlob', type]);
+    made = done;
+  };
+  page.document.getElementById('session-picture').click();
+  const order = page.calls.map((c) => c[0]).filter((n) => n === '_webDrawShown' || n === 'toBlob');
+  assert.deepEqual(order, ['_webDrawShown', 'toBlob']);
+  assert.deepEqual(page.asked('toBlob'), [['toBlob', 'image/png']]);
+  assert.equal(typeof made, 'function');
 });
 
 test('each speed offered asks for the frames its label says', () => {

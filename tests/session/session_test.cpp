@@ -460,6 +460,74 @@ TEST_F(Session, ALinkToAMomentOpensPausedThere) {
     }
 }
 
+// The clip's marks: set at the frame shown, start <= end (a mark on the
+// wrong side of the other clears it), the default clip without them, back
+// to the cut of a take-over, cleared by a restart or an opening.
+TEST_F(Session, ClipMarksKeepStartBeforeEndWithinTheTrack) {
+    const Recording r = golden("orbit-drag");
+    ASSERT_GT(r.frames, 1600);
+    sessionOpen(r, 1000, false);
+    settle();
+    struct Case {
+        int32_t seekTo;
+        char mark; // '[', ']' or none
+        int32_t markStart, markEnd, clipStart, clipEnd;
+    };
+    const Case cases[] = {
+        {1000, 0, -1, -1, 1000 - CLIP_DEFAULT_FRAMES + 1, 1000},
+        {300, 0, -1, -1, 0, 300},
+        {1200, '[', 1200, -1, 1200, 1200},
+        {1400, 0, 1200, -1, 1200, 1400},
+        {1500, ']', 1200, 1500, 1200, 1500},
+        {100, 0, 1200, 1500, 1200, 1500},
+        {1300, '[', 1300, 1500, 1300, 1500},
+        {1600, '[', 1600, -1, 1600, 1600},
+        {1100, ']', -1, 1100, 1100 - CLIP_DEFAULT_FRAMES + 1, 1100},
+        {1050, '[', 1050, 1100, 1050, 1100},
+        {r.frames + 50, ']', 1050, r.frames, 1050, r.frames},
+    };
+    for (const Case& c : cases) {
+        sessionSeek(c.seekTo);
+        settle();
+        if (c.mark == '[')
+            sessionMarkStart();
+        else if (c.mark == ']')
+            sessionMarkEnd();
+        const auto figure = [](SessionFigure f) { return int32_t(sessionFigure(int(f))); };
+        EXPECT_EQ(figure(SessionFigure::MarkStart), c.markStart) << c.seekTo << c.mark;
+        EXPECT_EQ(figure(SessionFigure::MarkEnd), c.markEnd) << c.seekTo << c.mark;
+        EXPECT_EQ(sessionClipStart(), c.clipStart) << c.seekTo << c.mark;
+        EXPECT_EQ(sessionClipEnd(), c.clipEnd) << c.seekTo << c.mark;
+        EXPECT_EQ(figure(SessionFigure::ClipStart), c.clipStart);
+        EXPECT_EQ(figure(SessionFigure::ClipEnd), c.clipEnd);
+    }
+
+    // A take-over at 900 cuts the track: both marks come back to it and
+    // stay there as the visitor's frames grow the track again.
+    sessionSeek(900);
+    settle();
+    webSessionInput(EventKind::Press, 0, 400, 300);
+    webSessionInput(EventKind::Release, 0, 400, 300);
+    for (int k = 0; k < 400; ++k)
+        animationFrame();
+    ASSERT_GT(sessionFrames(), 1100);
+    EXPECT_EQ(sessionFigure(int(SessionFigure::MarkStart)), 900);
+    EXPECT_EQ(sessionFigure(int(SessionFigure::MarkEnd)), 900);
+
+    for (int opened = 0; opened < 2; ++opened) {
+        sessionMarkStart();
+        sessionMarkEnd();
+        if (opened)
+            sessionOpen(r, 700, false);
+        else
+            sessionRestart();
+        settle();
+        EXPECT_EQ(sessionFigure(int(SessionFigure::MarkStart)), -1);
+        EXPECT_EQ(sessionFigure(int(SessionFigure::MarkEnd)), -1);
+    }
+    EXPECT_EQ(sessionClipStart(), 700 - CLIP_DEFAULT_FRAMES + 1);
+}
+
 // The state table walked: every state met with every change, near the
 // track's end and away from it. Where the table has a row the session goes
 // where it says; where it has none, the session stays as it was.

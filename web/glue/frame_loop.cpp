@@ -7,8 +7,8 @@
 
 #include "replay/frame_order.h"
 #include "replay/replay.h"
-#include "web/glue/test_exports.h"
 #include "session/session.h"
+#include "web/glue/test_exports.h"
 
 // emscripten_internals.js
 extern "C" void webCheckInternals(void);
@@ -61,6 +61,12 @@ EMSCRIPTEN_KEEPALIVE void webRunFramesUndrawn(int frames) {
         runFrameInOrder(webSessionBeforeFrame, replayDisplayLogic, programIdle);
         webSessionAfterFrame();
     }
+}
+
+// Draws the frame shown now, for a picture of the canvas read in the same
+// task (the drawing buffer is not kept past it).
+EMSCRIPTEN_KEEPALIVE void webDrawShown() {
+    sessionDrawShown(programDisplay);
 }
 
 void webDisplayFunc(void (*callback)(void)) {

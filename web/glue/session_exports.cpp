@@ -89,6 +89,15 @@ EMSCRIPTEN_KEEPALIVE void webUndoTakeOver() {
     sessionUndoTakeOver();
 }
 
+// The clip's start and end marks, at the frame shown.
+EMSCRIPTEN_KEEPALIVE void webMarkStart() {
+    sessionMarkStart();
+}
+
+EMSCRIPTEN_KEEPALIVE void webMarkEnd() {
+    sessionMarkEnd();
+}
+
 // To the last known frame (the timeline's end).
 EMSCRIPTEN_KEEPALIVE void webSeekToEnd() {
     sessionSeek(sessionFrames());

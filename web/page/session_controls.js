@@ -1,13 +1,13 @@
 'use strict';
 // The page's controls over the running program: the timeline (run/pause,
-// steps both ways, start and end, speed), restart, share, open a recording,
-// and the overlay; buttons below the picture and keys on the page (the
+// steps both ways, start and end, speed, the clip's marks), restart, share,
+// open a recording, save a picture of the frame, and the overlay; buttons below the picture and keys on the page (the
 // desktop program keeps no keyboard input). The program's session
 // (session.cpp) does the work: this file draws the buttons and asks it.
 
 (() => {
   const KEYS_HELP = 'Keys: Space run/pause, ← or , one frame back, → or . one frame forward, ' +
-    'Home start, End end, R restart, S share, O overlay. Drop a recording on the page to open it.';
+    'Home start, End end, [ clip start, ] clip end, R restart, S share, O overlay. Drop a recording on the page to open it.';
 
   function button(id, label, title, keys, action) {
     const b = document.createElement('button');
@@ -67,8 +67,14 @@
       if (file.files.length > 0) sessionSharing.openFile(file.files[0]);
       file.value = '';
     });
+    const pictureButton = document.createElement('button');
+    pictureButton.id = 'session-picture';
+    pictureButton.type = 'button';
+    pictureButton.textContent = 'Save picture';
+    pictureButton.title = 'The frame shown, as a PNG';
+    pictureButton.addEventListener('click', savePicture);
     const overlayButton = button('session-overlay-button', 'Overlay', 'Show or hide the figures', 'O', () => overlay.toggle());
-    bar.append(restartButton, shareButton, open, overlayButton);
+    bar.append(restartButton, shareButton, open, pictureButton, overlayButton);
 
     function showState() {
       overlayButton.setAttribute('aria-pressed', String(overlay.shown()));
@@ -79,6 +85,25 @@
         Module._webRestart();
         note.textContent = 'Back at the start; recording from here.';
       });
+    }
+
+    // The canvas's pixels of the frame shown. The drawing buffer is not kept
+    // after the browser shows it, so the frame is drawn again in this task
+    // and read before it ends (toBlob copies the pixels when called).
+    function savePicture() {
+      const frame = sessionFigure('frame');
+      Module._webDrawShown();
+      canvas.toBlob((blob) => {
+        if (!blob) {
+          note.textContent = 'This browser could not make a picture of the frame.';
+          return;
+        }
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = `strandix-frame-${frame}.png`;
+        link.click();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+      }, 'image/png');
     }
 
     // A new backing store clears the picture: a paused page draws it again.
@@ -93,6 +118,8 @@
       '.': timeline.actions.forward,
       home: timeline.actions.toStart,
       end: timeline.actions.toEnd,
+      '[': timeline.actions.markStart,
+      ']': timeline.actions.markEnd,
       r: restart,
       s: () => sessionSharing.share(),
       o: () => overlay.toggle(),

@@ -2,8 +2,9 @@
 // The session's timeline under the picture: a range over every frame the
 // session knows (a link's, a file's, the visitor's own), marks where a
 // button was pressed, held or let go, a red mark where a replay departs
-// from its recording, and the buttons to move along it: start, one frame
-// back, run/pause, one frame forward, end, and the speed. The program's
+// from its recording, the clip's stretch as a band, and the buttons to move
+// along it: start, one frame back, run/pause, one frame forward, end, the
+// speed, and the clip's start and end marks. The program's
 // session (session.cpp) does the work; this file draws it and asks.
 
 const sessionTimeline = (() => {
@@ -46,7 +47,10 @@ const sessionTimeline = (() => {
     const departs = document.createElement('span');
     departs.className = 'timeline-departs';
     departs.hidden = true;
-    track.append(marks, departs, range);
+    // The clip's frames (the marks, else the default stretch).
+    const clip = document.createElement('span');
+    clip.className = 'timeline-clip';
+    track.append(clip, marks, departs, range);
 
     const toStart = control('button', 'session-start', 'To the start', 'Home', '|◀');
     const back = control('button', 'session-back', 'One frame back', 'ArrowLeft', '◀');
@@ -55,6 +59,8 @@ const sessionTimeline = (() => {
     const toEnd = control('button', 'session-end', 'To the end', 'End', '▶|');
     const speed = control('select', 'session-speed');
     speed.setAttribute('aria-label', 'Speed');
+    const markStart = control('button', 'session-mark-start', 'Clip starts here', '[', '[');
+    const markEnd = control('button', 'session-mark-end', 'Clip ends here', ']', ']');
     for (const { quarters, label: text } of SESSION_SPEEDS) speed.add(new Option(text, String(quarters)));
     const where = document.createElement('span');
     where.className = 'timeline-where';
@@ -65,7 +71,13 @@ const sessionTimeline = (() => {
     buttons.append(toStart, back, play, forward, toEnd, speed);
     const head = document.createElement('div');
     head.className = 'timeline-head';
-    head.append(label, where);
+    // The marks beside the timeline's words, where the line has room.
+    const clipMarks = document.createElement('div');
+    clipMarks.className = 'timeline-clip-marks';
+    clipMarks.setAttribute('role', 'group');
+    clipMarks.setAttribute('aria-label', 'Clip');
+    clipMarks.append(markStart, markEnd);
+    head.append(label, where, clipMarks);
     box.append(head, track, buttons);
     view.after(box);
 
@@ -75,12 +87,16 @@ const sessionTimeline = (() => {
       playPause: () => Module._webRunOrPause(),
       forward: () => Module._webStep(),
       toEnd: () => Module._webSeekToEnd(),
+      markStart: () => Module._webMarkStart(),
+      markEnd: () => Module._webMarkEnd(),
     };
     toStart.addEventListener('click', actions.toStart);
     back.addEventListener('click', actions.back);
     play.addEventListener('click', actions.playPause);
     forward.addEventListener('click', actions.forward);
     toEnd.addEventListener('click', actions.toEnd);
+    markStart.addEventListener('click', actions.markStart);
+    markEnd.addEventListener('click', actions.markEnd);
     speed.addEventListener('change', () => Module._webSetSpeed(Number(speed.value)));
     // Dragged, the range seeks as it goes; the page keeps its own pace.
     let dragging = false;
@@ -115,6 +131,23 @@ const sessionTimeline = (() => {
     let shownPlace = '';
     let shownRunning = null;
     let shownSpeed = null;
+    let shownClip = '';
+    // The band over the range's run (inset as the marks are), and the marks
+    // the buttons show pressed.
+    function showClip({ clipStart, clipEnd, markStart: start, markEnd: end }, span) {
+      const key = `${clipStart} ${clipEnd} ${start} ${end} ${span}`;
+      if (key === shownClip) return;
+      shownClip = key;
+      const at = (frame) => Math.min(frame, span) / Math.max(1, span);
+      const across = (Math.min(clipEnd, span) - Math.min(clipStart, span)) / Math.max(1, span);
+      clip.style.left = `calc(8px + (100% - 16px) * ${at(clipStart)})`;
+      clip.style.width = `calc((100% - 16px) * ${across})`;
+      clip.title = `Clip: frames ${clipStart} to ${clipEnd}`;
+      markStart.setAttribute('aria-pressed', String(start >= 0));
+      markEnd.setAttribute('aria-pressed', String(end >= 0));
+      markStart.title = start >= 0 ? `Clip starts here ([); starts at frame ${start}` : 'Clip starts here ([)';
+      markEnd.title = end >= 0 ? `Clip ends here (]); ends at frame ${end}` : 'Clip ends here (])';
+    }
     let lastMarks = -Infinity;
     function show(figures, due, now) {
       const { frame, frames } = figures;
@@ -134,6 +167,7 @@ const sessionTimeline = (() => {
         play.setAttribute('aria-label', running ? 'Pause' : 'Run');
         play.setAttribute('aria-pressed', String(running));
       }
+      if (due || dragging) showClip(figures, Math.max(frames, frame));
       if (figures.speed !== shownSpeed) {
         shownSpeed = figures.speed;
         speed.value = String(figures.speed);
