@@ -11,6 +11,7 @@
 #include "app/program_state.h"
 #include "app/state_hash.h"
 #include "sim/rope_scene.h"
+#include "tests/support/changed_field.h"
 
 namespace {
 
@@ -137,23 +138,6 @@ TEST(StateHash, PickStateOrderAndPlaceCountToo) {
         EXPECT_NE(hashAfter(change), base) << what;
 }
 
-// Another value of each kind of field the program's state lists.
-void change(std::vector<Vec3>& v) {
-    v.at(v.size() / 2).y += 1.0;
-}
-void change(Vec3& v) {
-    v.z += 1.0;
-}
-void change(double& v) {
-    v += 0.25;
-}
-void change(int& v) {
-    v += 3;
-}
-void change(bool& v) {
-    v = !v;
-}
-
 // Each field of the list changed alone: the hash follows exactly the ones
 // marked hashed.
 TEST(StateHash, CoversTheListedFieldsMarkedHashedAndNoOther) {
@@ -166,7 +150,7 @@ TEST(StateHash, CoversTheListedFieldsMarkedHashedAndNoOther) {
             [&](StateField field, auto& value) {
                 if (index++ != k)
                     return;
-                change(value);
+                changeField(value);
                 changed = field;
             },
             state);

@@ -19,6 +19,7 @@
 #include "replay/replay.h"
 #include "replay/state_text.h"
 #include "sessions.h"
+#include "tests/support/changed_field.h"
 #include "tests/support/golden_recording.h"
 
 namespace {
@@ -133,22 +134,6 @@ TEST(StateText, ReadsBackToTheKeptHash) {
     EXPECT_GT(orbited, 0) << "no frame read back an orbit";
 }
 
-void change(std::vector<Vec3>& v) {
-    v.at(v.size() / 2).y += 1.0;
-}
-void change(Vec3& v) {
-    v.z += 1.0;
-}
-void change(double& v) {
-    v += 0.25;
-}
-void change(int& v) {
-    v += 3;
-}
-void change(bool& v) {
-    v = !v;
-}
-
 // Each field of the program's state, changed alone in the running program:
 // the text shows it, and restoring the state kept before puts it back.
 TEST(StateText, EveryListedFieldIsShownCapturedAndRestored) {
@@ -162,7 +147,7 @@ TEST(StateText, EveryListedFieldIsShownCapturedAndRestored) {
         visitProgramState(
             [&](StateField field, auto& value) {
                 if (index++ == k) {
-                    change(value);
+                    changeField(value);
                     changed = field.text;
                 }
             },
