@@ -135,11 +135,13 @@ V4 lit(const V4& eye, const V3& n) {
         const V3 h = unit({vp[0], vp[1], vp[2] + 1});
         const double nh = dot(n, h);
         const double f = nl > 0 ? 1 : 0;
-        const double spec = f * (nh > 0 ? std::pow(nh, gl.shininess) : gl.shininess == 0 ? 1 : 0);
+        const double highlight = f * (nh > 0              ? std::pow(nh, gl.shininess)
+                                      : gl.shininess == 0 ? 1
+                                                          : 0);
         for (int i = 0; i < 3; ++i)
             c[i] += attenuation * (gl.ambient[i] * gl.lightAmbient[i] +
                                    (nl > 0 ? nl : 0) * gl.diffuse[i] * gl.lightDiffuse[i] +
-                                   spec * gl.specular[i] * gl.lightSpecular[i]);
+                                   highlight * gl.specular[i] * gl.lightSpecular[i]);
     }
     c[3] = gl.diffuse[3];
     for (double& v : c)
