@@ -525,10 +525,6 @@ SessionOutcome sessionOutcome() {
     return s.outcome;
 }
 
-int32_t sessionOutcomeEpoch() {
-    return s.outcomeEpoch;
-}
-
 bool sessionReplayRunning() {
     return (s.outcome == SessionOutcome::Replaying || s.outcome == SessionOutcome::Differs) &&
            (isSeeking(s.state) || s.state == SessionState::FollowingRunning);
@@ -542,10 +538,6 @@ int32_t sessionTookOverAt() {
     return s.tookOverAt;
 }
 
-int32_t sessionCheckedTo() {
-    return s.checkedTo;
-}
-
 std::string sessionDiffersSentence() {
     if (s.differsAt < 0)
         return "";
@@ -556,10 +548,6 @@ std::string sessionDiffersSentence() {
 
 bool sessionFull() {
     return s.track.full;
-}
-
-int32_t sessionInputEvents() {
-    return int32_t(s.track.events.size());
 }
 
 std::vector<uint8_t> sessionInputMarks(int parts) {

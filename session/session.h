@@ -218,23 +218,17 @@ bool sessionSeeking();
 // Following known frames (not the visitor's own input).
 bool sessionFollowing();
 SessionOutcome sessionOutcome();
-// Counts what there is to say about the session: a recording opened, the
-// outcome changed, a take-over, an undo. The page says the outcome once for
-// each count, when no seek is running.
-int32_t sessionOutcomeEpoch();
 // A link's or a file's replay runs on to its end (at full speed, or at its
 // pace): the page shows its progress.
 bool sessionReplayRunning();
 // The first kept frame whose hash differs, or -1; where the visitor took
-// over, or -1; the last kept frame compared.
+// over, or -1 (the rest of the figures: sessionFigure).
 int32_t sessionDiffersAt();
 int32_t sessionTookOverAt();
-int32_t sessionCheckedTo();
 // Where a linked session departs from its recording, as a sentence that says
 // whether the recording comes from another version's rope.
 std::string sessionDiffersSentence();
 bool sessionFull();
-int32_t sessionInputEvents();
 // Per part of the track, split into `parts` equal parts: 1 where a button
 // was pressed, held or let go (pointer moves alone are no mark).
 std::vector<uint8_t> sessionInputMarks(int parts);

@@ -98,7 +98,9 @@ async function openTab(browser, url) {
   return page;
 }
 
-test(`a page loaded once opens offline (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 1000 }, async (t) => {
+// A copy of the build served, a browser on its page; all of it gone after
+// the test `t`.
+async function openCopy(t) {
   const { dir, list } = copyOfBuild();
   const server = await serveAt(dir);
   const { browser, close } = await launch();
@@ -108,6 +110,11 @@ test(`a page loaded once opens offline (${ENGINE})`, { timeout: 20 * CALL_SECOND
     rmSync(dir, { recursive: true, force: true });
   });
   const page = await openTab(browser, server.url);
+  return { dir, list, server, page };
+}
+
+test(`a page loaded once opens offline (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 1000 }, async (t) => {
+  const { list, server, page } = await openCopy(t);
   await until('the worker active', () => page.eval(SETTLED));
   const kept = Object.keys(list).filter((name) => name !== WORKER).sort();
   assert.deepEqual(await page.eval(CACHES), { [cacheName(list)]: kept }, 'the build\'s files, in its cache');
@@ -149,15 +156,7 @@ test(`a page loaded once opens offline (${ENGINE})`, { timeout: 20 * CALL_SECOND
 });
 
 test(`a new build takes over whole (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 1000 }, async (t) => {
-  const { dir, list } = copyOfBuild();
-  const server = await serveAt(dir);
-  const { browser, close } = await launch();
-  t.after(async () => {
-    await close();
-    await server.stop();
-    rmSync(dir, { recursive: true, force: true });
-  });
-  const page = await openTab(browser, server.url);
+  const { dir, list, server, page } = await openCopy(t);
   await until('the worker active', () => page.eval(SETTLED));
 
   // Another build in the folder served (the server serves what the build

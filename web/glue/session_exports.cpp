@@ -73,10 +73,6 @@ EMSCRIPTEN_KEEPALIVE void webSetSpeed(int quarters) {
     sessionSetSpeed(quarters);
 }
 
-EMSCRIPTEN_KEEPALIVE int webSpeed() {
-    return sessionSpeed();
-}
-
 EMSCRIPTEN_KEEPALIVE void webRestart() {
     sessionRestart();
 }
