@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "app/globals.h"
 #include "app/program_state.h"
 #include "app/start_state.h"
 #include "app/state_hash.h"
 #include "replay/frame_order.h"
+#include "replay/recording_binary.h"
+#include "replay/recording_link.h"
 #include "replay/replay.h"
 #include "replay/replay_outcome.h"
 #include "session/keyframes.h"
@@ -76,6 +79,16 @@ struct Session {
 };
 
 Session s;
+
+// A clip being exported (sessionExportBegin): its frames, fixed as it
+// starts, and the program's state to come back to.
+struct ClipExport {
+    bool on = false;
+    int32_t first = 0, last = 0;
+    ProgramState before;
+    std::string name, link;
+};
+ClipExport clipExport;
 
 // Time spent since load, for the overlay: the display passes and
 // simulation frames run, and their milliseconds.
@@ -204,6 +217,13 @@ void takeOver() {
     releaseHeldButtons([](const InputEvent& e) { input(e, frameCount); });
 }
 
+// The track's input of the frame about to run, to the program.
+void deliverTrackInput() {
+    for (size_t k = firstEventOf(s.track, frameCount);
+         k < s.track.events.size() && s.track.events[k].frame == frameCount; ++k)
+        deliverEvent(s.track.events[k]);
+}
+
 void runUndrawnFrame() {
     runFrameInOrder(webSessionBeforeFrame, replayDisplayLogic,
                     [] { advanceFrame(scene, passSign, frameCount); });
@@ -277,7 +297,7 @@ void webSessionInput(EventKind kind, int button, int x, int y) {
     const InputEvent e{frameCount, kind,
                        kind == EventKind::Press || kind == EventKind::Release ? button : 0,
                        std::clamp(x, MIN_X, MAX_X), std::clamp(y, MIN_Y, MAX_Y)};
-    if (isSeeking(s.state))
+    if (isSeeking(s.state) || clipExport.on)
         return;
     if (!isLive(s.state)) {
         // The track's pointer stays until the visitor takes over.
@@ -313,6 +333,8 @@ void sessionSeekSlice() {
 }
 
 bool webSessionWantsFrame(void (*display)()) {
+    if (clipExport.on)
+        return false;
     if (isSeeking(s.state)) {
         queueSeekSlice();
         return false;
@@ -341,9 +363,7 @@ bool webSessionWantsFrame(void (*display)()) {
 
 void webSessionBeforeFrame() {
     if (!isLive(s.state)) {
-        for (size_t k = firstEventOf(s.track, frameCount);
-             k < s.track.events.size() && s.track.events[k].frame == frameCount; ++k)
-            deliverEvent(s.track.events[k]);
+        deliverTrackInput();
         return;
     }
     deliverEndInput();
@@ -588,13 +608,88 @@ void sessionMarkEnd() {
 }
 
 int32_t sessionClipEnd() {
+    if (clipExport.on)
+        return clipExport.last;
     const int32_t end = markOnTrack(s.markEnd);
     return std::max(end >= 0 ? end : frameOnTrack(), markOnTrack(s.markStart));
 }
 
 int32_t sessionClipStart() {
+    if (clipExport.on)
+        return clipExport.first;
     const int32_t start = markOnTrack(s.markStart);
     return start >= 0 ? start : std::max(0, sessionClipEnd() - (CLIP_DEFAULT_FRAMES - 1));
+}
+
+namespace {
+
+// A short digest of a recording's bytes (64-bit FNV-1a, its first 24 bits
+// in hex): enough to tell two sessions' files apart by name.
+std::string shortDigest(const std::vector<uint8_t>& bytes) {
+    uint64_t h = 0xcbf29ce484222325u;
+    for (uint8_t b : bytes)
+        h = (h ^ b) * 0x100000001b3u;
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", unsigned(h >> 40));
+    return text;
+}
+
+// One frame along the track, undrawn, touching nothing of the session's but
+// the program's state (which sessionExportEnd puts back).
+void runTrackFrame() {
+    runFrameInOrder(deliverTrackInput, replayDisplayLogic,
+                    [] { advanceFrame(scene, passSign, frameCount); });
+}
+
+} // namespace
+
+bool sessionExportBegin() {
+    if (clipExport.on || isSeeking(s.state))
+        return false;
+    const Recording recording = sessionRecording();
+    clipExport.first = sessionClipStart();
+    clipExport.last = sessionClipEnd();
+    clipExport.name = "strandix-" + std::to_string(clipExport.first) + "-" +
+                      std::to_string(clipExport.last) + "-" +
+                      shortDigest(encodeRecording(recording));
+    clipExport.link = recordingLinkFragment(recording, clipExport.first);
+    captureProgramState(clipExport.before);
+    // As a seek goes there: the same rope the timeline shows at each frame.
+    if (const ProgramState* kept = keyframeAtOrBefore(s.keyframes, clipExport.first))
+        restoreProgramState(*kept);
+    else
+        resetToStartState();
+    while (frameCount < clipExport.first)
+        runTrackFrame();
+    clipExport.on = true;
+    return true;
+}
+
+bool sessionExportNext() {
+    if (!clipExport.on || frameCount >= clipExport.last)
+        return false;
+    runTrackFrame();
+    return true;
+}
+
+void sessionExportEnd() {
+    if (!clipExport.on)
+        return;
+    restoreProgramState(clipExport.before);
+    clipExport.on = false;
+    s.pictureStale = true;
+}
+
+bool sessionExporting() {
+    return clipExport.on;
+}
+
+std::string sessionExportName() {
+    return clipExport.name;
+}
+
+std::string sessionExportLink() {
+    return clipExport.link;
 }
 
 void sessionDrawShown(void (*display)()) {
@@ -651,6 +746,8 @@ double sessionFigure(int code) {
         return sessionClipStart();
     case SessionFigure::ClipEnd:
         return sessionClipEnd();
+    case SessionFigure::Exporting:
+        return clipExport.on;
     case SessionFigure::Count:
         break;
     }

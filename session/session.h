@@ -241,9 +241,31 @@ void sessionMarkStart();
 void sessionMarkEnd();
 // The clip's frames, start and end included: the marks; without an end
 // mark, the frame shown; without a start mark, CLIP_DEFAULT_FRAMES frames up
-// to the end (from 0 when there are fewer).
+// to the end (from 0 when there are fewer). With only the start marked, the
+// clip ends at the frame shown (never before the start): a visitor marks
+// where it begins, goes on to the moment worth keeping and exports there.
+// While a clip exports, they are the exported clip's.
 int32_t sessionClipStart();
 int32_t sessionClipEnd();
+
+// A clip exported as a video, frame by frame: the page draws each frame of
+// the clip and reads the canvas. sessionExportBegin fixes the clip's frames,
+// keeps the program's state and goes to the clip's start from the kept state
+// before it (false, and nothing done, while seeking or exporting already).
+// Until sessionExportEnd the frame loop runs no frame of its own and the
+// visitor's input on the picture is dropped: frames run along the track only
+// by sessionExportNext (false once the clip's last frame is reached).
+// sessionExportEnd puts the state back as it was (the frame, the rope,
+// running or paused), and a paused picture is drawn again.
+bool sessionExportBegin();
+bool sessionExportNext();
+void sessionExportEnd();
+bool sessionExporting();
+// The exported clip's file name without its extension:
+// "strandix-FIRST-LAST-DIGEST", DIGEST a short digest of the recording; and
+// the link to its stretch (a fragment "r=...&t=FIRST").
+std::string sessionExportName();
+std::string sessionExportLink();
 
 // The frame shown drawn now, the state left as it was: the canvas then
 // holds it until the task ends (a picture read in the same task).

@@ -73,6 +73,7 @@ enum class SessionFigure : int {
     MarkEnd,
     ClipStart, // the clip's frames, start and end included: the marks,
     ClipEnd,   // else the CLIP_DEFAULT_FRAMES up to the frame shown
+    Exporting, // 1 while the clip exports (sessionExportBegin)
     Count
 };
 constexpr const char* SESSION_FIGURE_NAMES[] = {
@@ -80,7 +81,7 @@ constexpr const char* SESSION_FIGURE_NAMES[] = {
     "state",        "running",       "seeking",   "following",        "outcome",
     "outcomeEpoch", "replayRunning", "unshared",  "canUndo",          "inputEvents",
     "speed",        "displayPasses", "displayMs", "simulationFrames", "simulationMs",
-    "markStart",    "markEnd",       "clipStart", "clipEnd"};
+    "markStart",    "markEnd",       "clipStart", "clipEnd",          "exporting"};
 static_assert(sizeof SESSION_FIGURE_NAMES / sizeof *SESSION_FIGURE_NAMES ==
               size_t(SessionFigure::Count));
 

@@ -528,6 +528,88 @@ TEST_F(Session, ClipMarksKeepStartBeforeEndWithinTheTrack) {
     EXPECT_EQ(sessionClipStart(), 700 - CLIP_DEFAULT_FRAMES + 1);
 }
 
+// A clip exported frame by frame reaches the replay core's rope at each of
+// its frames, holds the frame loop and the visitor's input off meanwhile,
+// and leaves the session as it was: a linked session paused at a moment
+// with both marks, and the visitor's own running without marks (the
+// default clip), which then runs on to the same rope as if never stopped.
+TEST_F(Session, AClipExportsTheTimelinesRopeAndPutsTheSessionBack) {
+    const Recording r = golden("orbit-drag");
+    const std::vector<uint64_t> core = coreHashes(r);
+    struct Case {
+        bool linked;
+        int32_t markStart, markEnd, shown, first, last;
+    };
+    const Case cases[] = {
+        {true, 1200, 1500, 1350, 1200, 1500},
+        {false, -1, -1, 1000, 1000 - CLIP_DEFAULT_FRAMES + 1, 1000},
+    };
+    for (const Case& c : cases) {
+        if (c.linked) {
+            sessionOpen(r, c.markStart, false);
+            settle();
+            sessionMarkStart();
+            sessionSeek(c.markEnd);
+            settle();
+            sessionMarkEnd();
+            sessionSeek(c.shown);
+            settle();
+        } else {
+            sessionRestart();
+            sessionSetPaused(false);
+            playLive(r, c.shown);
+        }
+        const SessionState state = sessionState();
+        const uint64_t hash = hashNow();
+        ASSERT_EQ(frameCount, c.shown);
+        ASSERT_TRUE(sessionExportBegin());
+        EXPECT_FALSE(sessionExportBegin());
+        EXPECT_EQ(sessionExportName().rfind("strandix-" + std::to_string(c.first) + "-" +
+                                                std::to_string(c.last) + "-",
+                                            0),
+                  0u)
+            << sessionExportName();
+        Recording linked;
+        int32_t at = -1;
+        EXPECT_EQ(readRecordingLink("#" + sessionExportLink(), linked, &at).what, "");
+        EXPECT_EQ(at, c.first);
+        EXPECT_EQ(linked.frames, sessionFrames());
+        EXPECT_EQ(sessionFigure(int(SessionFigure::Exporting)), 1);
+        int32_t exported = 0;
+        do {
+            EXPECT_EQ(frameCount, c.first + exported);
+            EXPECT_EQ(hashNow(), core[size_t(frameCount)]) << frameCount;
+            EXPECT_EQ(sessionClipStart(), c.first);
+            EXPECT_EQ(sessionClipEnd(), c.last);
+            ++exported;
+            // Neither the frame loop nor a press moves the rope meanwhile.
+            if (exported == 10) {
+                webSessionInput(EventKind::Press, 0, 400, 300);
+                animationFrame();
+                EXPECT_EQ(frameCount, c.first + exported - 1);
+                EXPECT_EQ(hashNow(), core[size_t(frameCount)]);
+            }
+        } while (sessionExportNext());
+        EXPECT_EQ(exported, c.last - c.first + 1);
+        sessionExportEnd();
+        EXPECT_FALSE(sessionExporting());
+        EXPECT_EQ(frameCount, c.shown);
+        EXPECT_EQ(hashNow(), hash);
+        EXPECT_EQ(int(sessionState()), int(state));
+        EXPECT_EQ(sessionUnshared(), !c.linked);
+        // On from there as if never stopped.
+        if (c.linked) {
+            sessionSetPaused(false);
+            for (int k = 0; k < 100; ++k)
+                animationFrame();
+        } else {
+            playLive(r, c.shown + 100);
+        }
+        EXPECT_EQ(frameCount, c.shown + 100);
+        EXPECT_EQ(hashNow(), core[size_t(frameCount)]);
+    }
+}
+
 // The state table walked: every state met with every change, near the
 // track's end and away from it. Where the table has a row the session goes
 // where it says; where it has none, the session stays as it was.

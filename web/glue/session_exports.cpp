@@ -94,6 +94,36 @@ EMSCRIPTEN_KEEPALIVE void webMarkEnd() {
     sessionMarkEnd();
 }
 
+// The clip exported frame by frame (session.h): begin (1, or 0 when it
+// cannot now), then draw (webDrawShown) and read each frame, the next one
+// run by webExportNext until it answers 0, and end, whether done or
+// cancelled.
+EMSCRIPTEN_KEEPALIVE int webExportBegin() {
+    return sessionExportBegin();
+}
+
+EMSCRIPTEN_KEEPALIVE int webExportNext() {
+    return sessionExportNext();
+}
+
+EMSCRIPTEN_KEEPALIVE void webExportEnd() {
+    sessionExportEnd();
+}
+
+// The exported clip's file name less its extension, and the link to its
+// stretch ("r=...&t=FIRST").
+EMSCRIPTEN_KEEPALIVE const char* webExportName() {
+    static std::string name;
+    name = sessionExportName();
+    return name.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* webExportLink() {
+    static std::string link;
+    link = sessionExportLink();
+    return link.c_str();
+}
+
 // To the last known frame (the timeline's end).
 EMSCRIPTEN_KEEPALIVE void webSeekToEnd() {
     sessionSeek(sessionFrames());
