@@ -85,9 +85,12 @@ constexpr const char* SESSION_FIGURE_NAMES[] = {
 static_assert(sizeof SESSION_FIGURE_NAMES / sizeof *SESSION_FIGURE_NAMES ==
               size_t(SessionFigure::Count));
 
-// Without a start mark, a clip is this many frames (10 seconds at 60 a
-// second) up to its end, or from frame 0 when there are fewer.
-constexpr int CLIP_DEFAULT_FRAMES = 600;
+// The frames a second the program runs at, and a clip plays at.
+constexpr int FRAMES_PER_SECOND = 60;
+
+// Without a start mark, a clip is this many frames (10 seconds) up to its
+// end, or from frame 0 when there are fewer.
+constexpr int CLIP_DEFAULT_FRAMES = 10 * FRAMES_PER_SECOND;
 
 // Speeds, in frames per four animation frames (0.25x to 4x), and how the
 // page labels them.

@@ -43,11 +43,13 @@ WEB_PACKAGES=(emscripten cmake make xz-utils bzip2)
 # tests' driver.
 NODE_PACKAGES=(nodejs)
 # What the browser tests need on top: two real browsers, the X server Firefox
-# needs for WebGL, and node with npm for the driver.
-BROWSER_PACKAGES=(chromium firefox-esr xvfb "${NODE_PACKAGES[@]}")
+# needs for WebGL, node with npm for the driver, and ffmpeg to decode the
+# clips the page exports.
+BROWSER_PACKAGES=(chromium firefox-esr xvfb ffmpeg "${NODE_PACKAGES[@]}")
 
 # The npm packages of the browser tests and benchmarks (puppeteer-core, pngjs)
-# as package-lock.json pins them, into node_modules/ of the checkout. No
+# and the page's muxer (mediabunny, copied into the page by its build) as
+# package-lock.json pins them, into node_modules/ of the checkout. No
 # browser is downloaded: they drive Debian's. Run from the checkout's root.
 # A copy is kept in the user's cache under the lock file's and node's digest:
 # a fresh clone copies it (under a second) instead of running npm ci (15 to

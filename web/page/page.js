@@ -24,6 +24,14 @@ function sessionFigure(name) {
   return value;
 }
 
+// A string the program hands the page (a pointer to UTF-8 ending in 0).
+function cString(pointer) {
+  const heap = Module.HEAPU8;
+  let end = pointer;
+  while (heap[end] !== 0) end += 1;
+  return new TextDecoder().decode(heap.subarray(pointer, end));
+}
+
 // Every figure at once, as the page reads them once per animation frame:
 // { frame, frames, running, seeking, ... }.
 function readSession() {

@@ -1,13 +1,15 @@
 'use strict';
 // The page's controls over the running program: the timeline (run/pause,
 // steps both ways, start and end, speed, the clip's marks), restart, share,
-// open a recording, save a picture of the frame, and the overlay; buttons below the picture and keys on the page (the
+// open a recording, save a picture of the frame, export the clip as a video,
+// and the overlay; buttons below the picture and keys on the page (the
 // desktop program keeps no keyboard input). The program's session
 // (session.cpp) does the work: this file draws the buttons and asks it.
 
 (() => {
   const KEYS_HELP = 'Keys: Space run/pause, ← or , one frame back, → or . one frame forward, ' +
-    'Home start, End end, [ clip start, ] clip end, R restart, S share, O overlay. Drop a recording on the page to open it.';
+    'Home start, End end, [ clip start, ] clip end, E export clip, R restart, S share, O overlay. ' +
+    'Drop a recording on the page to open it.';
 
   function button(id, label, title, keys, action) {
     const b = document.createElement('button');
@@ -73,8 +75,9 @@
     pictureButton.textContent = 'Save picture';
     pictureButton.title = 'The frame shown, as a PNG';
     pictureButton.addEventListener('click', savePicture);
+    const exportButton = button('session-export', 'Export clip', 'The clip\'s frames as a video, 60 a second', 'E', exportClip);
     const overlayButton = button('session-overlay-button', 'Overlay', 'Show or hide the figures', 'O', () => overlay.toggle());
-    bar.append(restartButton, shareButton, open, pictureButton, overlayButton);
+    bar.append(restartButton, shareButton, open, pictureButton, exportButton, overlayButton);
 
     function showState() {
       overlayButton.setAttribute('aria-pressed', String(overlay.shown()));
@@ -106,6 +109,14 @@
       }, 'image/png');
     }
 
+    // The export and its muxer load only when asked for: the first load
+    // stays as small as it was.
+    function exportClip() {
+      import('./clip_export.mjs').then((m) => m.openExport()).catch((e) => {
+        note.textContent = `The export could not start: ${e?.message ?? e}`;
+      });
+    }
+
     // A new backing store clears the picture: a paused page draws it again.
     new ResizeObserver(() => Module._webRedraw()).observe(canvas);
 
@@ -122,13 +133,14 @@
       ']': timeline.actions.markEnd,
       r: restart,
       s: () => sessionSharing.share(),
+      e: exportClip,
       o: () => overlay.toggle(),
     };
     const repeating = new Set(['arrowleft', 'arrowright', ',', '.']);
     document.addEventListener('keydown', (e) => {
       const key = e.key.toLowerCase();
       if (e.ctrlKey || e.metaKey || e.altKey || (e.repeat && !repeating.has(key))) return;
-      if (sessionSharing.holding()) return;
+      if (sessionSharing.holding() || sessionFigure('exporting') === 1) return;
       // Fields the visitor types into keep their keys; the link (read only)
       // and the timeline's range do not.
       if (e.target.closest?.('input:not([readonly]):not([type=range]), textarea, select, [contenteditable]')) return;

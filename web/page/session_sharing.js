@@ -9,7 +9,6 @@ const sessionSharing = (() => {
   // Longer links are offered as a file instead: some places a link is pasted
   // into cut it short past a few thousand characters, and none takes megabytes.
   const LONGEST_LINK = 16384;
-  const FRAMES_PER_SECOND = 60;
   let dialog = null;
   // The frames of the recording opened last, for the outcome's sentence.
   let openedFrames = 0;
@@ -18,12 +17,6 @@ const sessionSharing = (() => {
   let view = null;
   let note = null;
 
-  function cString(pointer) {
-    const heap = Module.HEAPU8;
-    let end = pointer;
-    while (heap[end] !== 0) end += 1;
-    return new TextDecoder().decode(heap.subarray(pointer, end));
-  }
 
   function seconds(frames) {
     return (frames / FRAMES_PER_SECOND).toFixed(1);
@@ -334,7 +327,9 @@ const sessionSharing = (() => {
     progressBox = makeProgressBox();
     openLink(location.hash);
     // A link put into the address bar of the open page.
+    // Not while a clip exports: the session holds its frames for it.
     window.addEventListener('hashchange', () => {
+      if (sessionFigure('exporting') === 1) return;
       openLink(location.hash);
       timeline.redrawMarks();
     });
@@ -344,7 +339,7 @@ const sessionSharing = (() => {
     });
     document.addEventListener('drop', (e) => {
       const file = e.dataTransfer?.files?.[0];
-      if (!file) return;
+      if (!file || sessionFigure('exporting') === 1) return;
       e.preventDefault();
       openFile(file);
     });

@@ -8,6 +8,10 @@
 #   "-DICONS=a.png|b.png" -DPAGE_BACKGROUND=#rrggbb -DPAGE_DESCRIPTION=text -P page_files.cmake
 # LINKED: the page's own files besides index.html (paths under web/), copied
 # as they are beside it; the scripts among them must pass node --check.
+# ON_DEMAND: the page's modules that load only when asked for (paths under
+# web/), served as its scripts are but given no tag; MUXER: the muxer's
+# bundle they import, copied as mediabunny.mjs. Both are listed with
+# "onDemand": true, so that the first load's size can be told apart.
 # WRITTEN: scripts the build wrote into the build folder from the C++
 # (session_interface.js), loaded after files.js and before the page's own.
 # ICONS: the icons the build drew into OUTPUT_DIR. PAGE_BACKGROUND and
@@ -19,7 +23,7 @@
 function(describe name out)
   file(SIZE ${OUTPUT_DIR}/${name} size)
   file(SHA256 ${OUTPUT_DIR}/${name} digest)
-  set(${out} "\"${name}\": { \"bytes\": ${size}, \"sha256\": \"${digest}\" }" PARENT_SCOPE)
+  set(${out} "\"${name}\": { \"bytes\": ${size}, \"sha256\": \"${digest}\"${ARGN} }" PARENT_SCOPE)
 endfunction()
 
 set(downloaded "")
@@ -75,8 +79,9 @@ string(STRIP "${PAGE_STYLES}" PAGE_STYLES)
 configure_file(${SOURCE_DIR}/page/index.html ${OUTPUT_DIR}/index.html @ONLY)
 
 set(entries "")
-foreach(path ${linked})
-  if(path MATCHES "\\.js$")
+string(REPLACE "|" ";" on_demand "${ON_DEMAND}")
+foreach(path ${linked} ${on_demand})
+  if(path MATCHES "\\.m?js$")
     execute_process(COMMAND ${NODE} --check ${SOURCE_DIR}/${path}
       RESULT_VARIABLE status ERROR_VARIABLE error)
     if(NOT status EQUAL 0)
@@ -84,18 +89,20 @@ foreach(path ${linked})
     endif()
   endif()
   get_filename_component(name ${path} NAME)
-  if(path MATCHES "\\.js$")
+  if(path MATCHES "\\.m?js$")
     # Served without whole-line comments and indentation, checked again.
+    get_filename_component(extension ${path} LAST_EXT)
+    set(stripped ${OUTPUT_DIR}/${name}.stripped${extension})
     execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/strip_comments.mjs ${SOURCE_DIR}/${path}
-        ${OUTPUT_DIR}/${name}.stripped.js
+        ${stripped}
       COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${NODE} --check ${OUTPUT_DIR}/${name}.stripped.js
+    execute_process(COMMAND ${NODE} --check ${stripped}
       RESULT_VARIABLE status ERROR_VARIABLE error)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "web/${path} without its comments is not valid JavaScript:\n${error}")
     endif()
-    file(COPY_FILE ${OUTPUT_DIR}/${name}.stripped.js ${OUTPUT_DIR}/${name} ONLY_IF_DIFFERENT)
-    file(REMOVE ${OUTPUT_DIR}/${name}.stripped.js)
+    file(COPY_FILE ${stripped} ${OUTPUT_DIR}/${name} ONLY_IF_DIFFERENT)
+    file(REMOVE ${stripped})
   else()
     configure_file(${SOURCE_DIR}/${path} ${OUTPUT_DIR}/${name} COPYONLY)
   endif()
@@ -109,6 +116,12 @@ foreach(path index.html ${linked} files.js ${written} manifest.webmanifest ${ico
   list(APPEND entries "${entry}")
 endforeach()
 list(APPEND entries ${downloaded})
+file(COPY_FILE ${MUXER} ${OUTPUT_DIR}/mediabunny.mjs ONLY_IF_DIFFERENT)
+foreach(path ${on_demand} mediabunny.mjs)
+  get_filename_component(name ${path} NAME)
+  describe(${name} entry ", \"onDemand\": true")
+  list(APPEND entries "${entry}")
+endforeach()
 list(JOIN entries ",\n  " joined)
 file(WRITE ${OUTPUT_DIR}/page_files.json.new "{\n  ${joined}\n}\n")
 # The offline worker, written for the files listed and then listed itself;

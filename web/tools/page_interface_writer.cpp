@@ -67,7 +67,11 @@ int main(int argc, char** argv) {
         speeds +
         "\n]);\n"
         "const NORMAL_SPEED = " +
-        std::to_string(NORMAL_SPEED) + ";\n";
+        std::to_string(NORMAL_SPEED) +
+        ";\n"
+        "// The frames a second the program runs at.\n"
+        "const FRAMES_PER_SECOND = " +
+        std::to_string(FRAMES_PER_SECOND) + ";\n";
     FILE* out = std::fopen(argv[1], "wb");
     if (!out || std::fwrite(text.data(), 1, text.size(), out) != text.size() ||
         std::fclose(out) != 0) {
