@@ -231,11 +231,8 @@ export async function openExport() {
   const start = element('button', { type: 'button', id: 'clip-export-start', textContent: 'Export', disabled: true });
   const cancel = element('button', { type: 'button', id: 'clip-export-cancel', textContent: 'Cancel' });
   const bar = element('progress', { id: 'clip-export-progress', max: frames, value: 0, hidden: true });
-  const box = element('div', { id: 'clip-export' },
-    said,
-    element('label', {}, 'Format ', formatChoice),
-    element('label', {}, 'Size ', sizeChoice),
-    bar, start, cancel);
+  const choices = [element('label', {}, 'Format ', formatChoice), element('label', {}, 'Size ', sizeChoice)];
+  const box = element('div', { id: 'clip-export' }, said, ...choices, bar, start, cancel);
   box.setAttribute('role', 'dialog');
   box.setAttribute('aria-label', 'Export clip');
   for (const id of HELD) document.getElementById(id)?.setAttribute('inert', '');
@@ -266,7 +263,7 @@ export async function openExport() {
   });
   function progress(done, total) {
     bar.value = done;
-    said.textContent = `Exporting frame ${first + done - 1} of ${first} to ${last} (${done} of ${total})…`;
+    said.textContent = `Exporting frame ${first + done - 1}: ${done} of ${total}…`;
   }
 
   const realTime = typeof VideoEncoder === 'undefined';
@@ -289,7 +286,7 @@ export async function openExport() {
   start.addEventListener('click', async () => {
     running = true;
     start.hidden = true;
-    formatChoice.disabled = sizeChoice.disabled = true;
+    for (const choice of choices) choice.hidden = true;
     bar.hidden = false;
     const began = performance.now();
     try {
