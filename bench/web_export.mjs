@@ -1,21 +1,23 @@
 // Export clip timed: a clip of 600 frames (10 s) of the golden recording
 // orbit-drag (frames 600 to 1199) exported by the page in headless Chromium
-// and Firefox, in each format the engine offers at 800 x 600 and in the
-// first one at 1600 x 1200: the time from the click on Export to the
+// and Firefox, in each format the engine offers at 800 x 600 (and with
+// --large in the first one at 1600 x 1200): the time from the click on Export to the
 // download, in the page, as frames per second, and the file's size; and of
 // that time, the milliseconds a frame spent drawing (the program's display
 // pass into the canvas) and reading the canvas into a VideoFrame, the rest
 // being the encoder's and the muxer's. Prints the machine's load average
 // before and after.
 //
-// node web_export.mjs BUILD_WEB RECORDINGS_DIR [ROUNDS]
+// node web_export.mjs [--large] BUILD_WEB RECORDINGS_DIR [ROUNDS]
 import { readFileSync } from 'node:fs';
 import { loadavg } from 'node:os';
 import path from 'node:path';
 
 import { ENGINES, WAIT_FRAMES, startBrowser } from '../tests/web/browser.mjs';
 
-const [buildDir, recordings, rounds = '1'] = process.argv.slice(2);
+const args = process.argv.slice(2);
+const large = args.includes('--large');
+const [buildDir, recordings, rounds = '1'] = args.filter((a) => a !== '--large');
 const engines = process.env.STRANDIX_BROWSER ? [process.env.STRANDIX_BROWSER] : ENGINES;
 const FRAMES = 600;
 const LAST = 1199;
@@ -74,7 +76,7 @@ for (const engine of engines) {
     await page.waitFor(`document.getElementById('clip-export-start')?.disabled === false`);
     const formats = await page.eval(`[...document.getElementById('clip-export-format').options].map((o) => o.value)`);
     await page.eval(`document.getElementById('clip-export-cancel').click()`);
-    const runs = [...formats.map((f) => [f, '800x600']), [formats[0], '1600x1200']];
+    const runs = [...formats.map((f) => [f, '800x600']), ...(large ? [[formats[0], '1600x1200']] : [])];
     for (let round = 0; round < Number(rounds); ++round) {
       for (const [format, size] of runs) {
         const { seconds, bytes, name, drawMs, readMs } = await exportOnce(page, format, size);

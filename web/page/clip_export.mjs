@@ -292,6 +292,7 @@ export async function openExport() {
     try {
       let blob, file;
       if (realTime) {
+        [canvas.width, canvas.height] = SIZES[0];
         blob = await recordRealTime(frames, progress, () => cancelledNow);
         file = `${name}-real-time.${blob.type.includes('mp4') ? 'mp4' : 'webm'}`;
       } else {
