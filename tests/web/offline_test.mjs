@@ -168,10 +168,16 @@ test(`a new build takes over whole (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 
   // over, and the visitor, with no session of their own, is offered it.
   await page.goto(server.url);
   assert.equal(await page.eval('typeof buildMark'), 'undefined');
-  // Headless Chromium driven by puppeteer starts the new worker about a
-  // minute after the page asks for it (registration.update() takes that
-  // long to settle; a second call, at once): a long bound.
-  await page.waitFor(`document.getElementById('offline-reload')`, { frames: 10 * WAIT_FRAMES });
+  // The visitor pauses. Running, the page's frames, drawn in software here,
+  // keep both cores busy, and Chromium then asked for the new worker only a
+  // minute after the page's registration.update() (measured: 60 s; paused,
+  // 2 s). A paused page is still no session of the visitor's: the offer
+  // comes all the same.
+  await page.tab.click('#session-play');
+  await page.waitFor("sessionFigure('running') === 0");
+  await page.waitFor(`document.getElementById('offline-reload')`, {
+    frames: 10 * WAIT_FRAMES,
+  });
   assert.match(await page.eval('document.getElementById("notice").textContent'), /^A new version of Strandix is ready/);
   await until('the new build active', () => page.eval(SETTLED));
   // The open page still gets its own build's files.
