@@ -2,8 +2,12 @@
 // and reads the web app manifest as written; the icons the build drew are
 // the sizes the manifest says, the maskable ones keep their picture inside
 // the safe circle, and every file the manifest and the page's head name is
-// one the build lists (and so served and kept offline).
-// node install_test.mjs BUILD_DIR
+// one the build lists (and so served and kept offline). Recordings the
+// system opens with the installed page: the manifest's file handler is the
+// page and the extension Open takes; files launched open with Open's checks
+// and sentences, the one launched last, never an older one (launchQueue's
+// consumer given stand-in launches of real files, as Chromium gives them).
+// node install_test.mjs BUILD_DIR REPLAY_TOOL GOLDEN_DIR
 import { strict as assert } from 'node:assert';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
@@ -11,10 +15,11 @@ import { test } from 'node:test';
 
 import { PNG } from 'pngjs';
 
-import { openPage } from './browser.mjs';
+import { openPage, WAIT_FRAMES } from './browser.mjs';
+import { goldenLinks, note } from './session_links.mjs';
 import { MANIFEST } from '../../web/tools/serve.mjs';
 
-const [buildDir] = process.argv.slice(2);
+const [buildDir, tool, goldenDir] = process.argv.slice(2);
 const listed = JSON.parse(readFileSync(path.join(buildDir, MANIFEST), 'utf8'));
 const manifest = JSON.parse(readFileSync(path.join(buildDir, 'manifest.webmanifest'), 'utf8'));
 const BACKGROUND = '#20242a';
@@ -80,4 +85,66 @@ test('the icons, as the manifest names them', () => {
     }
   }
   assert.deepEqual([...purposes].sort(), ['any 192x192', 'any 512x512', 'maskable 192x192', 'maskable 512x512']);
+});
+
+// The page's launch consumer, kept where the test can hand it launches.
+function keepConsumer() {
+  const set = LaunchQueue.prototype.setConsumer;
+  LaunchQueue.prototype.setConsumer = function (consumer) {
+    window.launchConsumer = consumer;
+    return set.call(this, consumer);
+  };
+}
+
+test('files the system opens with the page', { timeout: 300000 }, async (t) => {
+  const [handler, ...others] = manifest.file_handlers;
+  assert.deepEqual(others, []);
+  assert.equal(new URL(handler.action, 'http://h/p/').href, new URL(manifest.start_url, 'http://h/p/').href, 'the page handles them');
+  assert.deepEqual(Object.values(handler.accept).flat(), ['.strx']);
+  assert.equal(manifest.launch_handler.client_mode, 'focus-existing');
+
+  const page = await openPage(buildDir, '', { beforeLoad: keepConsumer });
+  t.after(() => page.close());
+  assert.ok((await page.eval(`document.getElementById('session-file').accept`)).split(',').includes('.strx'), 'Open takes them');
+  const read = await (await page.tab.createCDPSession()).send('Page.getAppManifest');
+  assert.deepEqual(read.errors, []);
+  await page.waitFor('typeof window.launchConsumer === "function"');
+  // Real files, as a launch hands them (FileSystemFileHandle), in the
+  // page's private file system; a handle whose file comes `late` ms late.
+  await page.eval(`(async () => {
+    const root = await navigator.storage.getDirectory();
+    window.launched = async (name, bytes, late = 0) => {
+      const handle = await root.getFileHandle(name, { create: true });
+      const writing = await handle.createWritable();
+      await writing.write(Uint8Array.from(bytes));
+      await writing.close();
+      const getFile = () => new Promise((ok) => setTimeout(ok, late)).then(() => handle.getFile());
+      window.launchConsumer({ targetURL: location.href, files: [late ? { kind: 'file', name, getFile } : handle] });
+    };
+  })()`);
+
+  // A file that is no recording: Open's sentence, word for word.
+  const bad = [...Buffer.from('STRX but not a recording')];
+  await page.eval(`launched('bad.strx', ${JSON.stringify(bad)})`);
+  await page.waitFor(`${note()}.startsWith('This file does not replay')`);
+  const launchedSays = await page.eval(note());
+  await page.eval(`{ document.getElementById('session-note').textContent = '';
+    const d = new DataTransfer(); d.items.add(new File([Uint8Array.from(${JSON.stringify(bad)})], 'bad.strx'));
+    const input = document.getElementById('session-file'); input.files = d.files; input.dispatchEvent(new Event('change')); }`);
+  await page.waitFor(`${note()} !== ''`);
+  assert.equal(await page.eval(note()), launchedSays);
+
+  // Two launches, the first file slow to come: the second is the one opened.
+  const frames = Object.fromEntries(goldenLinks(tool, goldenDir).map((g) => [g.name, g.frames]));
+  assert.notEqual(frames['end-drags'], frames.still);
+  const recording = (name) => JSON.stringify([...readFileSync(path.join(goldenDir, `${name}.strx`))]);
+  const asked = `document.getElementById('session-choice')?.textContent ?? ''`;
+  await page.eval(`launched('end-drags.strx', ${recording('end-drags')}, 500)`);
+  await page.eval(`launched('still.strx', ${recording('still')})`);
+  await page.waitFor(`${asked}.startsWith('This file replays a session of ${frames.still} frames')`);
+  await page.eval('new Promise((ok) => setTimeout(() => ok(true), 1000))');
+  assert.match(await page.eval(asked), new RegExp(`^This file replays a session of ${frames.still} frames`));
+  await page.tab.click('#session-choice button');
+  await page.waitFor(`sessionFigure('outcome') === SESSION_OUTCOME.same && !sessionFigure('seeking')`, { frames: frames.still + WAIT_FRAMES });
+  assert.deepEqual(page.errors(), []);
 });
