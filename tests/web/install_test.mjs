@@ -134,17 +134,21 @@ test('files the system opens with the page', { timeout: 300000 }, async (t) => {
   await page.waitFor(`${note()} !== ''`);
   assert.equal(await page.eval(note()), launchedSays);
 
-  // Two launches, the first file slow to come: the second is the one opened.
-  const frames = Object.fromEntries(goldenLinks(tool, goldenDir).map((g) => [g.name, g.frames]));
-  assert.notEqual(frames['end-drags'], frames.still);
+  // Two launches, the first file slow to come: the second is the one
+  // opened, its rope the recorded one at a kept frame.
+  const golden = Object.fromEntries(goldenLinks(tool, goldenDir).map((g) => [g.name, g]));
+  const kept = golden.still.hashes.find((h, i) => h.hash !== golden['end-drags'].hashes[i].hash);
+  assert.equal(golden['end-drags'].hashes[golden.still.hashes.indexOf(kept)].frame, kept.frame);
   const recording = (name) => JSON.stringify([...readFileSync(path.join(goldenDir, `${name}.strx`))]);
   const asked = `document.getElementById('session-choice')?.textContent ?? ''`;
   await page.eval(`launched('end-drags.strx', ${recording('end-drags')}, 500)`);
   await page.eval(`launched('still.strx', ${recording('still')})`);
-  await page.waitFor(`${asked}.startsWith('This file replays a session of ${frames.still} frames')`);
+  await page.waitFor(`${asked}.startsWith('This file replays a session of ${golden.still.frames} frames')`);
+  // Past the first file's coming: still the second's question.
   await page.eval('new Promise((ok) => setTimeout(() => ok(true), 1000))');
-  assert.match(await page.eval(asked), new RegExp(`^This file replays a session of ${frames.still} frames`));
-  await page.tab.click('#session-choice button');
-  await page.waitFor(`sessionFigure('outcome') === SESSION_OUTCOME.same && !sessionFigure('seeking')`, { frames: frames.still + WAIT_FRAMES });
+  await page.tab.click('#session-choice button + button');
+  await page.holdAtFrame(kept.frame);
+  await page.waitFor(`Module._webFrameCount() === ${kept.frame}`, { frames: kept.frame + WAIT_FRAMES });
+  assert.equal(await page.stateHash(), kept.hash);
   assert.deepEqual(page.errors(), []);
 });

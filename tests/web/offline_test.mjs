@@ -173,8 +173,10 @@ test(`a page loaded once opens offline (${ENGINE})`, { timeout: 20 * CALL_SECOND
         form.submit(); }`),
     ]);
     await page.waitFor('typeof Module !== "undefined" && Module.calledRun === true');
-    return page.eval('location.href');
+    return page.eval('arrivedAt');
   };
+  // Where each page arrived, before the page takes ?shared= off its address.
+  await page.tab.evaluateOnNewDocument(() => (window.arrivedAt = location.href));
   const sharedAt = await shareFile(recording, 'still.strx');
   assert.match(sharedAt, /\?shared=/);
   await replayed();

@@ -156,12 +156,16 @@ async function receiveShare(request) {
   return Response.redirect(`${BASE}?shared=${encodeURIComponent(kept.href.slice(BASE.length))}`, 303);
 }
 
-// The shared file, once; 415 for what was refused, 410 once it is taken.
+// The shared file, once; otherwise nothing, and why in SHARE_HEADER
+// ("refused", "gone"): an error status would be an error in the console.
+const SHARE_HEADER = 'X-Strandix-Shared';
+
 async function handOverShare(request) {
-  if (new URL(request.url).searchParams.get('key') === 'refused') return new Response(null, { status: 415 });
+  const nothing = (why) => new Response(null, { status: 204, headers: { [SHARE_HEADER]: why } });
+  if (new URL(request.url).searchParams.get('key') === 'refused') return nothing('refused');
   const cache = await caches.open(SHARED);
   const kept = await cache.match(request.url);
-  if (!kept) return new Response(null, { status: 410 });
+  if (!kept) return nothing('gone');
   await cache.delete(request.url);
   return kept;
 }

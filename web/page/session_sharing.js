@@ -375,10 +375,10 @@ const sessionSharing = (() => {
     } catch {
       // Said below, as a file that is gone.
     }
-    if (response?.ok) {
+    if (response?.status === 200) {
       const name = decodeURIComponent(response.headers.get('X-Strandix-Name') ?? 'shared.strx');
       openFile(response.blob(), name);
-    } else if (response?.status === 415) {
+    } else if (response?.headers.get('X-Strandix-Shared') === 'refused') {
       note.textContent = 'Only a recording (a .strx file) opens when shared to Strandix.';
     } else {
       note.textContent = 'The shared recording is no longer here (it opens once): share it again.';
