@@ -1,5 +1,5 @@
 // The embed form in a lesson's page: embed.html in an <iframe> of a page of
-// another origin. A link to a moment opens paused there with the recorded
+// another origin, at the address the full page's Share offers. A link to a moment opens paused there with the recorded
 // rope, nothing asked; a link without one waits at its start; a bad link is
 // said. Keys reach the form only while it has focus; its range replays to
 // the recording's last kept hash. No scroll bars from 320 x 240 to
@@ -33,17 +33,24 @@ function serveLesson() {
   });
   return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok({
     url: `http://127.0.0.1:${server.address().port}/`,
-    close: () => new Promise((done) => server.close(done)),
+    server,
   })));
 }
 
 test(`the embed form in an iframe (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 1000 }, async (t) => {
   const page = await serve(buildDir);
-  t.after(() => new Promise((ok) => page.server.close(ok)));
   const lesson = await serveLesson();
-  t.after(lesson.close);
   const { browser, close } = await launch();
-  t.after(close);
+  // The browser first, then the servers, without waiting for idle
+  // connections to time out.
+  t.after(async () => {
+    await close();
+    for (const server of [page.server, lesson.server]) {
+      const closed = new Promise((ok) => server.close(ok));
+      server.closeAllConnections();
+      await closed;
+    }
+  });
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1320, height: 1020, deviceScaleFactor: 1 });
   const host = new Page(tab, () => tab.close());
@@ -67,10 +74,22 @@ test(`the embed form in an iframe (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 1
   const figure = (name) => embed.eval(`sessionFigure('${name}')`);
   const paused = (frame) => `sessionFigure('frame') === ${frame} && !sessionFigure('seeking') && !sessionFigure('running')`;
 
-  // A link to a moment: paused there, the recorded rope, ready to run.
+  // The full page, paused at a moment, offers the code that embeds it there.
   const g = golden.find((x) => x.name === 'end-drags');
   const kept = g.hashes.find((h) => h.frame > 0 && h.frame < g.frames);
+  const full = new Page(await browser.newPage(), () => {});
+  await full.goto(`${page.url}#${g.fragment}&t=${kept.frame}`);
+  await full.waitFor(`sessionFigure('frame') === ${kept.frame} && !sessionFigure('seeking') && !sessionFigure('running')`,
+    { frames: kept.frame + WAIT_FRAMES });
+  await full.tab.click('#session-share');
+  await full.waitFor(`document.getElementById('session-embed')`);
+  const snippet = await full.eval(`document.getElementById('session-embed').value`);
+  const [, src] = snippet.match(/^<iframe src="([^"]+)" width="640" height="532" title="[^"]+" style="border: 0"><\/iframe>$/) ?? [];
+  await full.tab.close();
+
+  // That moment in the lesson: paused there, the recorded rope, ready to run.
   const address = await show(`${g.fragment}&t=${kept.frame}`);
+  assert.equal(src, address, 'the code embeds another address');
   await embed.waitFor(paused(kept.frame), { frames: kept.frame + WAIT_FRAMES });
   assert.equal(await embed.stateHash(), kept.hash, 'the rope at the moment');
   assert.equal(await embed.eval(`document.getElementById('embed-play').textContent`), 'Run');
