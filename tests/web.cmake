@@ -96,7 +96,7 @@ if(STRANDIX_WEB_BUILD)
   add_test(NAME web_install_chromium
     COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/install_test.mjs ${STRANDIX_WEB_BUILD}
       $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
-  strandix_tests(QUIET 20 LABELS web chromium NEEDS strandix-replay TESTS web_install_chromium)
+  strandix_tests(QUIET 30 LABELS web chromium NEEDS strandix-replay TESTS web_install_chromium)
   set_tests_properties(web_install_chromium PROPERTIES ENVIRONMENT STRANDIX_BROWSER=chromium)
 
   # Sessions recorded by driving the page (mouse and fingers) in each engine,
