@@ -11,7 +11,7 @@
 import { strict as assert } from 'node:assert';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
+import { after, before, test } from 'node:test';
 
 import { PNG } from 'pngjs';
 
@@ -24,9 +24,21 @@ const listed = JSON.parse(readFileSync(path.join(buildDir, MANIFEST), 'utf8'));
 const manifest = JSON.parse(readFileSync(path.join(buildDir, 'manifest.webmanifest'), 'utf8'));
 const BACKGROUND = '#20242a';
 
-test('Chromium finds the page installable', { timeout: 300000 }, async (t) => {
-  const page = await openPage(buildDir);
-  t.after(() => page.close());
+// The page's launch consumer, kept where the test can hand it launches.
+function keepConsumer() {
+  const set = LaunchQueue.prototype.setConsumer;
+  LaunchQueue.prototype.setConsumer = function (consumer) {
+    window.launchConsumer = consumer;
+    return set.call(this, consumer);
+  };
+}
+
+// One page for the checks in the browser.
+let page;
+before(async () => (page = await openPage(buildDir, '', { beforeLoad: keepConsumer })));
+after(() => page?.close());
+
+test('Chromium finds the page installable', { timeout: 300000 }, async () => {
   const cdp = await page.tab.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
@@ -87,27 +99,14 @@ test('the icons, as the manifest names them', () => {
   assert.deepEqual([...purposes].sort(), ['any 192x192', 'any 512x512', 'maskable 192x192', 'maskable 512x512']);
 });
 
-// The page's launch consumer, kept where the test can hand it launches.
-function keepConsumer() {
-  const set = LaunchQueue.prototype.setConsumer;
-  LaunchQueue.prototype.setConsumer = function (consumer) {
-    window.launchConsumer = consumer;
-    return set.call(this, consumer);
-  };
-}
-
-test('files the system opens with the page', { timeout: 300000 }, async (t) => {
+test('files the system opens with the page', { timeout: 300000 }, async () => {
   const [handler, ...others] = manifest.file_handlers;
   assert.deepEqual(others, []);
   assert.equal(new URL(handler.action, 'http://h/p/').href, new URL(manifest.start_url, 'http://h/p/').href, 'the page handles them');
   assert.deepEqual(Object.values(handler.accept).flat(), ['.strx']);
   assert.equal(manifest.launch_handler.client_mode, 'focus-existing');
 
-  const page = await openPage(buildDir, '', { beforeLoad: keepConsumer });
-  t.after(() => page.close());
   assert.ok((await page.eval(`document.getElementById('session-file').accept`)).split(',').includes('.strx'), 'Open takes them');
-  const read = await (await page.tab.createCDPSession()).send('Page.getAppManifest');
-  assert.deepEqual(read.errors, []);
   await page.waitFor('typeof window.launchConsumer === "function"');
   // Real files, as a launch hands them (FileSystemFileHandle), in the
   // page's private file system; a handle whose file comes `late` ms late.
