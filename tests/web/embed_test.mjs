@@ -129,7 +129,7 @@ test(`the embed form in an iframe (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 1
   await embed.waitFor(`${paused(0)} && sessionFigure('frames') === ${still.frames}`);
   await show('r=AAAA');
   await embed.waitFor(`!document.getElementById('notice').hidden`);
-  assert.match(await embed.eval(`document.getElementById('notice').textContent`), /^This link does not replay: .+\. The rope starts as at load\.$/);
+  assert.match(await embed.eval(`document.getElementById('notice').textContent`), /^This link does not replay: .+\. The session shown goes on\.$/);
   assert.equal(await figure('frames'), still.frames, 'the session the bad link met goes on');
 
   // Every size from a small lesson's to a large one: nothing to scroll, the

@@ -27,7 +27,8 @@
     if (!hash.startsWith('#r=')) return;
     const frames = sessionSharing.readHash(hash);
     if (frames < 0) {
-      noticeBox.textContent = `This link does not replay: ${sessionSharing.problem()}. The rope starts as at load.`;
+      noticeBox.textContent = `This link does not replay: ${sessionSharing.problem()}. ` +
+        (sessionFigure('frames') > 0 ? 'The session shown goes on.' : 'The rope starts as at load.');
       noticeBox.hidden = false;
       return;
     }
