@@ -67,6 +67,14 @@ if(STRANDIX_WEB_BUILD)
         ${CMAKE_BINARY_DIR}/web-shots/desktop)
     strandix_tests(QUIET 40 NEEDS strandix-replay floor_tile TESTS web_vs_desktop_${engine})
 
+    # The embed form in an iframe of another origin's page: links, keys only
+    # while focused, no scroll bars at three sizes (screenshots in web-shots/).
+    add_test(NAME web_embed_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/embed_test.mjs ${STRANDIX_WEB_BUILD}
+        $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings
+        ${CMAKE_BINARY_DIR}/web-shots)
+    strandix_tests(QUIET 40 NEEDS strandix-replay TESTS web_embed_${engine})
+
     # Offline after one visit (a query, a link and a file with the server
     # stopped) and a new build taking over whole.
     add_test(NAME web_offline_${engine}
@@ -83,10 +91,12 @@ if(STRANDIX_WEB_BUILD)
   endforeach()
 
   # Installable: Chromium's own check (its DevTools protocol; Firefox has
-  # none) and the icons the build drew.
+  # none), the icons the build drew, and files the system opens with the
+  # page (launchQueue, Chromium's only).
   add_test(NAME web_install_chromium
-    COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/install_test.mjs ${STRANDIX_WEB_BUILD})
-  strandix_tests(QUIET 20 LABELS web chromium TESTS web_install_chromium)
+    COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/install_test.mjs ${STRANDIX_WEB_BUILD}
+      $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
+  strandix_tests(QUIET 30 LABELS web chromium NEEDS strandix-replay TESTS web_install_chromium)
   set_tests_properties(web_install_chromium PROPERTIES ENVIRONMENT STRANDIX_BROWSER=chromium)
 
   # Sessions recorded by driving the page (mouse and fingers) in each engine,

@@ -93,7 +93,7 @@ export function loadPage({ interfaceScript, pageDir, figures = {} }) {
   const calls = [];
   const heap = new ArrayBuffer(1 << 16);
   const context = {
-    document, console, performance, setTimeout, clearTimeout, TextDecoder, URL, Blob,
+    document, console, performance, setTimeout, clearTimeout, TextDecoder, URL, URLSearchParams, Blob,
     location: { hash: '', origin: 'http://page', pathname: '/', search: '' },
     history: { state: null, replaceState(state, title, url) { context.location.hash = ''; calls.push(['replaceState', url]); } },
     navigator: {},

@@ -50,7 +50,14 @@ async function staticHost(top, { hold = false } = {}) {
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     release: () => release?.(),
-    close: () => new Promise((ok) => server.close(ok)),
+    // Closed at once, the browser's open connections with it: a socket the
+    // browser opened ahead of a request it never made would otherwise hold
+    // the close until the server's header timeout (a minute) ends it.
+    close: () => {
+      const closed = new Promise((ok) => server.close(ok));
+      server.closeAllConnections();
+      return closed;
+    },
   };
 }
 const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm' };

@@ -2,26 +2,43 @@
 // and reads the web app manifest as written; the icons the build drew are
 // the sizes the manifest says, the maskable ones keep their picture inside
 // the safe circle, and every file the manifest and the page's head name is
-// one the build lists (and so served and kept offline).
-// node install_test.mjs BUILD_DIR
+// one the build lists (and so served and kept offline). Recordings the
+// system opens with the installed page: the manifest's file handler is the
+// page and the extension Open takes; files launched open with Open's checks
+// and sentences, the one launched last, never an older one (launchQueue's
+// consumer given stand-in launches of real files, as Chromium gives them).
+// node install_test.mjs BUILD_DIR REPLAY_TOOL GOLDEN_DIR
 import { strict as assert } from 'node:assert';
 import { readFileSync } from 'node:fs';
 import path from 'node:path';
-import { test } from 'node:test';
+import { after, before, test } from 'node:test';
 
 import { PNG } from 'pngjs';
 
-import { openPage } from './browser.mjs';
+import { openPage, WAIT_FRAMES } from './browser.mjs';
+import { goldenLinks, note } from './session_links.mjs';
 import { MANIFEST } from '../../web/tools/serve.mjs';
 
-const [buildDir] = process.argv.slice(2);
+const [buildDir, tool, goldenDir] = process.argv.slice(2);
 const listed = JSON.parse(readFileSync(path.join(buildDir, MANIFEST), 'utf8'));
 const manifest = JSON.parse(readFileSync(path.join(buildDir, 'manifest.webmanifest'), 'utf8'));
 const BACKGROUND = '#20242a';
 
-test('Chromium finds the page installable', { timeout: 300000 }, async (t) => {
-  const page = await openPage(buildDir);
-  t.after(() => page.close());
+// The page's launch consumer, kept where the test can hand it launches.
+function keepConsumer() {
+  const set = LaunchQueue.prototype.setConsumer;
+  LaunchQueue.prototype.setConsumer = function (consumer) {
+    window.launchConsumer = consumer;
+    return set.call(this, consumer);
+  };
+}
+
+// One page for the checks in the browser.
+let page;
+before(async () => (page = await openPage(buildDir, '', { beforeLoad: keepConsumer })));
+after(() => page?.close());
+
+test('Chromium finds the page installable', { timeout: 300000 }, async () => {
   const cdp = await page.tab.createCDPSession();
   const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
   assert.deepEqual(installabilityErrors, []);
@@ -80,4 +97,57 @@ test('the icons, as the manifest names them', () => {
     }
   }
   assert.deepEqual([...purposes].sort(), ['any 192x192', 'any 512x512', 'maskable 192x192', 'maskable 512x512']);
+});
+
+test('files the system opens with the page', { timeout: 300000 }, async () => {
+  const [handler, ...others] = manifest.file_handlers;
+  assert.deepEqual(others, []);
+  assert.equal(new URL(handler.action, 'http://h/p/').href, new URL(manifest.start_url, 'http://h/p/').href, 'the page handles them');
+  assert.deepEqual(Object.values(handler.accept).flat(), ['.strx']);
+  assert.equal(manifest.launch_handler.client_mode, 'focus-existing');
+
+  assert.ok((await page.eval(`document.getElementById('session-file').accept`)).split(',').includes('.strx'), 'Open takes them');
+  await page.waitFor('typeof window.launchConsumer === "function"');
+  // Real files, as a launch hands them (FileSystemFileHandle), in the
+  // page's private file system; a handle whose file comes `late` ms late.
+  await page.eval(`(async () => {
+    const root = await navigator.storage.getDirectory();
+    window.launched = async (name, bytes, late = 0) => {
+      const handle = await root.getFileHandle(name, { create: true });
+      const writing = await handle.createWritable();
+      await writing.write(Uint8Array.from(bytes));
+      await writing.close();
+      const getFile = () => new Promise((ok) => setTimeout(ok, late)).then(() => handle.getFile());
+      window.launchConsumer({ targetURL: location.href, files: [late ? { kind: 'file', name, getFile } : handle] });
+    };
+  })()`);
+
+  // A file that is no recording: Open's sentence, word for word.
+  const bad = [...Buffer.from('STRX but not a recording')];
+  await page.eval(`launched('bad.strx', ${JSON.stringify(bad)})`);
+  await page.waitFor(`${note()}.startsWith('This file does not replay')`);
+  const launchedSays = await page.eval(note());
+  await page.eval(`{ document.getElementById('session-note').textContent = '';
+    const d = new DataTransfer(); d.items.add(new File([Uint8Array.from(${JSON.stringify(bad)})], 'bad.strx'));
+    const input = document.getElementById('session-file'); input.files = d.files; input.dispatchEvent(new Event('change')); }`);
+  await page.waitFor(`${note()} !== ''`);
+  assert.equal(await page.eval(note()), launchedSays);
+
+  // Two launches, the first file slow to come: the second is the one
+  // opened, its rope the recorded one at a kept frame.
+  const golden = Object.fromEntries(goldenLinks(tool, goldenDir).map((g) => [g.name, g]));
+  const kept = golden.still.hashes.find((h, i) => h.hash !== golden['end-drags'].hashes[i].hash);
+  assert.equal(golden['end-drags'].hashes[golden.still.hashes.indexOf(kept)].frame, kept.frame);
+  const recording = (name) => JSON.stringify([...readFileSync(path.join(goldenDir, `${name}.strx`))]);
+  const asked = `document.getElementById('session-choice')?.textContent ?? ''`;
+  await page.eval(`launched('end-drags.strx', ${recording('end-drags')}, 500)`);
+  await page.eval(`launched('still.strx', ${recording('still')})`);
+  await page.waitFor(`${asked}.startsWith('This file replays a session of ${golden.still.frames} frames')`);
+  // Past the first file's coming: still the second's question.
+  await page.eval('new Promise((ok) => setTimeout(() => ok(true), 1000))');
+  await page.tab.click('#session-choice button + button');
+  await page.holdAtFrame(kept.frame);
+  await page.waitFor(`Module._webFrameCount() === ${kept.frame}`, { frames: kept.frame + WAIT_FRAMES });
+  assert.equal(await page.stateHash(), kept.hash);
+  assert.deepEqual(page.errors(), []);
 });

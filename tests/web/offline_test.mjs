@@ -2,7 +2,8 @@
 // copy of the build folder served on 127.0.0.1, the page loaded once keeps
 // exactly the build's files in the cache named by their digest, then opens
 // with the server stopped (and, in Chromium, the browser offline): the
-// program runs, with a query, a link (#r=) and a file. A changed build
+// program runs, with a query, a link (#r=), a file, and a file shared to
+// it (the manifest's share target, kept by the worker once). A changed build
 // served at the same address reaches the next load with a sentence offering
 // to reload, the page still open keeps getting its own build's files, and
 // after the reload only the new build's cache is left; a visitor with a
@@ -152,6 +153,39 @@ test(`a page loaded once opens offline (${ENGINE})`, { timeout: 20 * CALL_SECOND
     const input = document.getElementById('session-file'); input.files = d.files;
     input.dispatchEvent(new Event('change')); }`);
   await replayed();
+
+  // A file shared to the installed page, as a phone's share sheet sends it:
+  // the form the manifest's share_target describes, posted by a navigation
+  // to the worker, which keeps the file once and sends the page to open it.
+  const share = JSON.parse(readFileSync(path.join(buildDir, 'manifest.webmanifest'), 'utf8')).share_target;
+  const shareFile = async (bytes, name) => {
+    await Promise.all([
+      page.tab.waitForNavigation({ waitUntil: 'load', timeout: CALL_SECONDS * 1000 }),
+      page.eval(`{ const form = document.createElement('form');
+        Object.assign(form, { action: ${JSON.stringify(share.action)}, method: ${JSON.stringify(share.method)}, enctype: ${JSON.stringify(share.enctype)} });
+        const input = document.createElement('input');
+        Object.assign(input, { type: 'file', name: ${JSON.stringify(share.params.files[0].name)} });
+        const d = new DataTransfer();
+        d.items.add(new File([Uint8Array.from(${JSON.stringify([...bytes])})], ${JSON.stringify(name)}));
+        input.files = d.files;
+        form.append(input);
+        document.body.append(form);
+        form.submit(); }`),
+    ]);
+    await page.waitFor('typeof Module !== "undefined" && Module.calledRun === true');
+    return page.eval('arrivedAt');
+  };
+  // Where each page arrived, before the page takes ?shared= off its address.
+  await page.tab.evaluateOnNewDocument(() => (window.arrivedAt = location.href));
+  const sharedAt = await shareFile(recording, 'still.strx');
+  assert.match(sharedAt, /\?shared=/);
+  await replayed();
+  assert.doesNotMatch(await page.eval('location.href'), /\?shared=/, 'a reload would ask for it again');
+  // It opens once; anything but a recording is not kept.
+  await page.goto(sharedAt);
+  await page.waitFor(`${note()}.startsWith('The shared recording is no longer here')`);
+  await shareFile(Buffer.from('hello'), 'notes.txt');
+  await page.waitFor(`${note()}.startsWith('Only a recording (a .strx file) opens')`);
   assert.deepEqual(page.errors(), []);
 });
 
@@ -168,10 +202,16 @@ test(`a new build takes over whole (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 
   // over, and the visitor, with no session of their own, is offered it.
   await page.goto(server.url);
   assert.equal(await page.eval('typeof buildMark'), 'undefined');
-  // Headless Chromium driven by puppeteer starts the new worker about a
-  // minute after the page asks for it (registration.update() takes that
-  // long to settle; a second call, at once): a long bound.
-  await page.waitFor(`document.getElementById('offline-reload')`, { frames: 10 * WAIT_FRAMES });
+  // The visitor pauses. Running, the page's frames, drawn in software here,
+  // keep both cores busy, and Chromium then asked for the new worker only a
+  // minute after the page's registration.update() (measured: 60 s; paused,
+  // 2 s). A paused page is still no session of the visitor's: the offer
+  // comes all the same.
+  await page.tab.click('#session-play');
+  await page.waitFor("sessionFigure('running') === 0");
+  await page.waitFor(`document.getElementById('offline-reload')`, {
+    frames: 10 * WAIT_FRAMES,
+  });
   assert.match(await page.eval('document.getElementById("notice").textContent'), /^A new version of Strandix is ready/);
   await until('the new build active', () => page.eval(SETTLED));
   // The open page still gets its own build's files.

@@ -109,9 +109,10 @@ async function cacheOf(id) {
   return served.get(id);
 }
 
-// The page, for any query and fragment (a link's), from this build's cache.
-async function page(event) {
-  const kept = await caches.match(new URL('index.html', BASE).href, { cacheName: CACHE });
+// A page (the full one or the embed form), for any query and fragment (a
+// link's), from this build's cache.
+async function page(event, name) {
+  const kept = await caches.match(new URL(name, BASE).href, { cacheName: CACHE });
   if (!kept) return fetch(event.request);
   if (event.resultingClientId) event.waitUntil(remember(event.resultingClientId, CACHE));
   return kept;
@@ -125,15 +126,65 @@ async function file(event, name, version) {
   return fetch(event.request);
 }
 
+// A recording shared to the installed page (the web app manifest's
+// share_target: a POST of a form with the file as "recording"), kept here
+// under a one-time key until the page asks for it: the page is sent to
+// ?shared= and the address it is kept at, which answers once. Only the
+// newest one is kept, only a .strx file, and of it no more than
+// SHARED_BYTES: twice the largest recording, so that a larger file still
+// reaches the page's reader, which says it is too large.
+const SHARE_TARGET = 'share-target';
+const SHARED = `strandix shared ${BASE}`;
+const SHARED_BYTES = 2 * 1024 * 1024;
+const NAME_HEADER = 'X-Strandix-Name';
+
+async function receiveShare(request) {
+  let file = null;
+  try {
+    file = (await request.formData()).get('recording');
+  } catch {
+    // Not a form: refused below.
+  }
+  const key = file instanceof File && /\.strx$/i.test(file.name) ? crypto.randomUUID() : 'refused';
+  const kept = new URL(SHARE_TARGET, BASE);
+  kept.searchParams.set('key', key);
+  await caches.delete(SHARED);
+  if (key !== 'refused') {
+    const headers = { [NAME_HEADER]: encodeURIComponent(file.name), 'Content-Type': 'application/octet-stream' };
+    await (await caches.open(SHARED)).put(kept.href, new Response(file.slice(0, SHARED_BYTES), { headers }));
+  }
+  return Response.redirect(`${BASE}?shared=${encodeURIComponent(kept.href.slice(BASE.length))}`, 303);
+}
+
+// The shared file, once; otherwise nothing, and why in SHARE_HEADER
+// ("refused", "gone"): an error status would be an error in the console.
+const SHARE_HEADER = 'X-Strandix-Shared';
+
+async function handOverShare(request) {
+  const nothing = (why) => new Response(null, { status: 204, headers: { [SHARE_HEADER]: why } });
+  if (new URL(request.url).searchParams.get('key') === 'refused') return nothing('refused');
+  const cache = await caches.open(SHARED);
+  const kept = await cache.match(request.url);
+  if (!kept) return nothing('gone');
+  await cache.delete(request.url);
+  return kept;
+}
+
 self.addEventListener('fetch', (event) => {
   const request = event.request;
-  if (request.method !== 'GET') return;
   const url = new URL(request.url);
   const path = url.origin + url.pathname;
   if (!path.startsWith(BASE)) return;
   const name = path.slice(BASE.length);
+  if (name === SHARE_TARGET) {
+    if (request.method === 'POST') event.respondWith(receiveShare(request));
+    else if (request.method === 'GET') event.respondWith(handOverShare(request));
+    return;
+  }
+  if (request.method !== 'GET') return;
   if (request.mode === 'navigate') {
-    if (name === '' || name === 'index.html') event.respondWith(page(event));
+    if (name === '' || name === 'index.html') event.respondWith(page(event, 'index.html'));
+    else if (name === 'embed.html') event.respondWith(page(event, name));
     return;
   }
   if (Object.hasOwn(FILES, name)) event.respondWith(file(event, name, url.searchParams.get('v')));

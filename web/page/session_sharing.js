@@ -31,9 +31,22 @@ const sessionSharing = (() => {
     return field;
   }
 
+  // The session's link fragments: the whole of it, and at the frame shown.
+  function fragments() {
+    const whole = cString(Module._webShare());
+    return { whole, moment: cString(Module._webShareMoment()) };
+  }
+
+  // The snippet that puts the embed form (embed.html) at `fragment` into a
+  // lesson's page: the picture 640 x 480 with its bar under it.
+  function embedSnippet(fragment) {
+    const address = new URL(`embed.html#${fragment}`, location.href).href;
+    return `<iframe src="${address}" width="640" height="532" title="Strandix: a hanging rope" ` +
+      'style="border: 0"></iframe>';
+  }
+
   async function share() {
-    const fragment = cString(Module._webShare());
-    const moment = cString(Module._webShareMoment());
+    const { whole: fragment, moment } = fragments();
     const frames = sessionFigure('frames');
     const frame = sessionFigure('frame');
     const here = `${location.origin}${location.pathname}${location.search}#`;
@@ -57,11 +70,18 @@ const sessionSharing = (() => {
     said.textContent = `Copy this link: ${about}`;
     note.append(said, field);
     // Paused on a frame: a link that opens there, too.
-    if (sessionFigure('running') === 0 && frame > 0) {
+    const atFrame = sessionFigure('running') === 0 && frame > 0;
+    if (atFrame) {
       const momentSaid = document.createElement('span');
       momentSaid.textContent = `Or the link to frame ${frame}, which opens paused there:`;
       note.append(momentSaid, linkField('session-moment-link', `Link to frame ${frame}`, here + moment));
     }
+    // For a lesson's page: the embed form, paused at that frame or at the
+    // start, ready to run.
+    const embedSaid = document.createElement('span');
+    embedSaid.textContent = 'Or put it in a web page:';
+    note.append(embedSaid, linkField('session-embed', 'Code to embed this session in a web page',
+      embedSnippet(atFrame ? moment : fragment)));
     // Selected to copy by hand; the page's keys still work there (read only).
     field.focus();
     field.select();
@@ -214,8 +234,9 @@ const sessionSharing = (() => {
       'not shared: share it first to keep it.'], [[what, discard]], ['Keep my session', () => {}]);
   }
 
-  function openLink(hash) {
-    if (!hash.startsWith('#r=')) return;
+  // A link's fragment ("#r=...") read by the program: the recording's
+  // frames, or -1 (problem() says why).
+  function readHash(hash) {
     // Past the longest the reader takes, one character more says "too long".
     let text = hash.slice(1);
     try {
@@ -224,30 +245,44 @@ const sessionSharing = (() => {
     } catch {
       // Not an escaped text: the reader says what is wrong with it.
     }
-    const fragment = text.slice(0, 1 + Module._webLinkLongest());
-    const frames = readLink(fragment);
+    return readLink(text.slice(0, 1 + Module._webLinkLongest()));
+  }
+
+  const problem = () => cString(Module._webReadProblem());
+
+  function openLink(hash) {
+    if (!hash.startsWith('#r=')) return;
+    const frames = readHash(hash);
     if (frames < 0) {
-      note.textContent = `This link does not replay: ${cString(Module._webReadProblem())}. ` +
+      note.textContent = `This link does not replay: ${problem()}. ` +
         (sessionFigure('frames') > 0 ? 'Your session goes on.' : 'The rope starts as at load.');
       return;
     }
     offer(frames, 'link');
   }
 
-  async function openFile(file) {
+  // Files asked to open (Open, a drop, the system's launch, a share), counted:
+  // one still being read when another is asked for is not opened, so that
+  // the file opened is the last one asked for, never an older one.
+  let asked = 0;
+
+  // `given`: a File, or a promise of one named `name`.
+  async function openFile(given, name = given.name) {
+    const ask = ++asked;
     let bytes;
     try {
-      bytes = new Uint8Array(await file.arrayBuffer());
+      bytes = new Uint8Array(await (await given).arrayBuffer());
     } catch {
-      note.textContent = `The file ${file.name} could not be read.`;
+      if (ask === asked) note.textContent = `The file ${name} could not be read.`;
       return;
     }
+    if (ask !== asked) return;
     // Past the largest recording, one byte more says "too large".
     const pointer = Module._webFileBuffer(bytes.length);
     Module.HEAPU8.set(bytes.subarray(0, Math.min(bytes.length, Module._webRecordingLargest() + 1)), pointer);
     const frames = Module._webReadFile();
     if (frames < 0) {
-      note.textContent = `This file does not replay: ${cString(Module._webReadProblem())}. ` +
+      note.textContent = `This file does not replay: ${problem()}. ` +
         'Your session goes on.';
       return;
     }
@@ -321,11 +356,47 @@ const sessionSharing = (() => {
     }
   }
 
+  // A recording shared to the installed page (its manifest's share_target):
+  // the offline worker keeps it once and sends the page here with
+  // ?shared=WHERE, the address it is kept at, which answers once.
+  async function openShared(where) {
+    history.replaceState(history.state, '', location.pathname + location.hash);
+    const address = new URL(where, location.href);
+    let response = null;
+    try {
+      if (address.origin === location.origin) response = await fetch(address);
+    } catch {
+      // Said below, as a file that is gone.
+    }
+    if (response?.status === 200) {
+      const name = decodeURIComponent(response.headers.get('X-Strandix-Name') ?? 'shared.strx');
+      openFile(response.blob(), name);
+    } else if (response?.headers.get('X-Strandix-Shared') === 'refused') {
+      note.textContent = 'Only a recording (a .strx file) opens when shared to Strandix.';
+    } else {
+      note.textContent = 'The shared recording is no longer here (it opens once): share it again.';
+    }
+  }
+
+  // Recordings the system opens with the installed page (its manifest's
+  // file_handlers), with Open's checks and sentences: each launch's first
+  // file, the newest launch's in the end.
+  function takeLaunches() {
+    if (!('launchQueue' in window)) return;
+    window.launchQueue.setConsumer((params) => {
+      const handle = params.files?.[0];
+      if (handle) openFile(handle.getFile(), handle.name);
+    });
+  }
+
   function start(viewElement, noteElement, timeline) {
     view = viewElement;
     note = noteElement;
     progressBox = makeProgressBox();
     openLink(location.hash);
+    const shared = new URLSearchParams(location.search).get('shared');
+    if (shared) openShared(shared);
+    takeLaunches();
     // A link put into the address bar of the open page.
     // Not while a clip exports: the session holds its frames for it.
     window.addEventListener('hashchange', () => {
@@ -345,5 +416,6 @@ const sessionSharing = (() => {
     });
   }
 
-  return { share: () => share(), openFile: (file) => openFile(file), discardAsking, holding, show, start };
+  return { share: () => share(), openFile: (file) => openFile(file), discardAsking, holding, show, start,
+    readHash, problem, fragments };
 })();

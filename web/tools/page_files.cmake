@@ -4,10 +4,11 @@
 # indicator: fetch does not say how much of a compressed response is still to
 # come; and telling a damaged file from a whole one); the page server serves
 # the files listed and nothing else.
-# cmake -DSOURCE_DIR=web -DOUTPUT_DIR=build-web "-DLINKED=a.js|b.css" -DNODE=node
+# cmake -DSOURCE_DIR=web -DOUTPUT_DIR=build-web "-DLINKED=a.js|b.css" "-DEMBEDDED=a.js|c.js" -DNODE=node
 #   "-DICONS=a.png|b.png" -DPAGE_BACKGROUND=#rrggbb -DPAGE_DESCRIPTION=text -P page_files.cmake
 # LINKED: the page's own files besides index.html (paths under web/), copied
 # as they are beside it; the scripts among them must pass node --check.
+# EMBEDDED: the same for the embed form, embed.html, written beside it.
 # ON_DEMAND: the page's modules that load only when asked for (paths under
 # web/), served as its scripts are but given no tag; MUXER: the muxer's
 # bundle they import, copied as mediabunny.mjs. Both are listed with
@@ -61,22 +62,32 @@ endwhile()
 math(EXPR across "${WINDOW_WIDTH} / ${a}")
 math(EXPR down "${WINDOW_HEIGHT} / ${a}")
 set(WINDOW_SHAPE "${across} / ${down}")
-set(PAGE_STYLES "")
-set(PAGE_SCRIPTS "<script src=\"files.js\"></script>")
 string(REPLACE "|" ";" written "${WRITTEN}")
-foreach(name ${written})
-  string(APPEND PAGE_SCRIPTS "\n<script src=\"${name}\"></script>")
-endforeach()
-foreach(path ${linked})
-  get_filename_component(name ${path} NAME)
-  if(path MATCHES "\\.css$")
-    string(APPEND PAGE_STYLES "<link rel=\"stylesheet\" href=\"${name}\">\n")
-  elseif(path MATCHES "\\.js$")
+# A page (index.html, embed.html) written with the tags of `files`, its own
+# files in their order, after files.js and the written scripts.
+function(write_page page files)
+  set(PAGE_STYLES "")
+  set(PAGE_SCRIPTS "<script src=\"files.js\"></script>")
+  foreach(name ${written})
     string(APPEND PAGE_SCRIPTS "\n<script src=\"${name}\"></script>")
-  endif()
-endforeach()
-string(STRIP "${PAGE_STYLES}" PAGE_STYLES)
-configure_file(${SOURCE_DIR}/page/index.html ${OUTPUT_DIR}/index.html @ONLY)
+  endforeach()
+  foreach(path ${files})
+    get_filename_component(name ${path} NAME)
+    if(path MATCHES "\\.css$")
+      string(APPEND PAGE_STYLES "<link rel=\"stylesheet\" href=\"${name}\">\n")
+    elseif(path MATCHES "\\.js$")
+      string(APPEND PAGE_SCRIPTS "\n<script src=\"${name}\"></script>")
+    endif()
+  endforeach()
+  string(STRIP "${PAGE_STYLES}" PAGE_STYLES)
+  configure_file(${SOURCE_DIR}/page/${page} ${OUTPUT_DIR}/${page} @ONLY)
+endfunction()
+write_page(index.html "${linked}")
+# The embed form: its own files are among the page's or its own.
+string(REPLACE "|" ";" embedded "${EMBEDDED}")
+write_page(embed.html "${embedded}")
+list(APPEND linked ${embedded})
+list(REMOVE_DUPLICATES linked)
 
 set(entries "")
 string(REPLACE "|" ";" on_demand "${ON_DEMAND}")
@@ -110,7 +121,7 @@ endforeach()
 # The web app manifest, with the page's name for its colour and words.
 configure_file(${SOURCE_DIR}/page/manifest.webmanifest ${OUTPUT_DIR}/manifest.webmanifest @ONLY)
 string(REPLACE "|" ";" icons "${ICONS}")
-foreach(path index.html ${linked} files.js ${written} manifest.webmanifest ${icons})
+foreach(path index.html embed.html ${linked} files.js ${written} manifest.webmanifest ${icons})
   get_filename_component(name ${path} NAME)
   describe(${name} entry)
   list(APPEND entries "${entry}")

@@ -49,11 +49,11 @@ const ENCODINGS = {
 // get these bytes, so the browser keeps them without asking.
 const REVALIDATE = 'no-cache';
 const IMMUTABLE = 'public, max-age=31536000, immutable';
-// The files that name the others' versions, the page and its offline worker
-// (whose scope is its folder, the page's: it needs no Service-Worker-Allowed),
-// are asked again whatever the request names: a browser kept a stale one for
-// a year otherwise.
-const ALWAYS_REVALIDATED = new Set(['index.html', WORKER]);
+// The files that name the others' versions, the pages (the full one and the
+// embed form) and their offline worker (whose scope is its folder, the
+// page's: it needs no Service-Worker-Allowed), are asked again whatever the
+// request names: a browser kept a stale one for a year otherwise.
+const ALWAYS_REVALIDATED = new Set(['index.html', 'embed.html', WORKER]);
 
 const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '[::1]']);
 
