@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "app/globals.h"
 #include "app/program_state.h"
@@ -629,8 +628,9 @@ std::string shortDigest(const std::vector<uint8_t>& bytes) {
     uint64_t h = 0xcbf29ce484222325u;
     for (uint8_t b : bytes)
         h = (h ^ b) * 0x100000001b3u;
-    char text[8];
-    std::snprintf(text, sizeof text, "%06x", unsigned(h >> 40));
+    std::string text;
+    for (int shift = 60; shift >= 40; shift -= 4)
+        text += "0123456789abcdef"[(h >> shift) & 15];
     return text;
 }
 
