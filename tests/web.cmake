@@ -52,7 +52,8 @@ if(STRANDIX_WEB_BUILD)
         $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
     strandix_tests(QUIET 60 NEEDS strandix-replay TESTS web_controls_${engine})
     # The clip's marks and the band over the timeline; Save picture's PNG
-    # against the canvas's pixels (screenshots in web-shots/).
+    # against the canvas's pixels (screenshots in web-shots/); Export clip's
+    # video decoded by ffprobe and ffmpeg, and Cancel.
     add_test(NAME web_clip_${engine}
       COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/clip_test.mjs ${STRANDIX_WEB_BUILD}
         ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings ${CMAKE_BINARY_DIR}/web-shots)
