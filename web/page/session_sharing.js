@@ -9,7 +9,6 @@ const sessionSharing = (() => {
   // Longer links are offered as a file instead: some places a link is pasted
   // into cut it short past a few thousand characters, and none takes megabytes.
   const LONGEST_LINK = 16384;
-  const FRAMES_PER_SECOND = 60;
   let dialog = null;
   // The frames of the recording opened last, for the outcome's sentence.
   let openedFrames = 0;
@@ -23,10 +22,6 @@ const sessionSharing = (() => {
     let end = pointer;
     while (heap[end] !== 0) end += 1;
     return new TextDecoder().decode(heap.subarray(pointer, end));
-  }
-
-  function seconds(frames) {
-    return (frames / FRAMES_PER_SECOND).toFixed(1);
   }
 
   function linkField(id, label, address) {
@@ -60,7 +55,7 @@ const sessionSharing = (() => {
     }
     const field = linkField('session-link', 'Link to this session', address);
     const said = document.createElement('span');
-    const about = `${frames} frames (${seconds(frames)} s)${full}, ${address.length} characters. `;
+    const about = `${frames} frames (${secondsOf(frames)} s)${full}, ${address.length} characters. `;
     said.textContent = `Copy this link: ${about}`;
     note.append(said, field);
     // Paused on a frame: a link that opens there, too.
@@ -184,7 +179,7 @@ const sessionSharing = (() => {
     }
     const sentences = [moment >= 0
       ? `This ${source} opens a session of ${frames} frames at frame ${at}.`
-      : `This ${source} replays a session of ${frames} frames (${seconds(frames)} s at ` +
+      : `This ${source} replays a session of ${frames} frames (${secondsOf(frames)} s at ` +
         `${FRAMES_PER_SECOND} a second) from the start.`];
     if (own) {
       sentences.push(`It replaces your session of ${sessionFigure('frames')} frames: ` +
