@@ -108,7 +108,7 @@ const pictureKeys = (() => {
   const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
   function start(view) {
-    said = document.createElement('p');
+    said = document.createElement('div');
     said.id = 'picture-keys';
     said.setAttribute('role', 'status');
     said.hidden = true;
