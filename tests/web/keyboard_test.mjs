@@ -38,12 +38,12 @@ test('the page by keyboard', async (t) => {
   });
 
   await t.test('Enter on Open opens the file chooser', async () => {
+    const chooser = tab.waitForFileChooser({ timeout: CALL_SECONDS * 1000 });
+    // The browser intercepts choosers once it has had the request: a call
+    // after it returns only then.
     await page.eval(`document.getElementById('session-file').focus()`);
-    const [chooser] = await Promise.all([
-      tab.waitForFileChooser({ timeout: CALL_SECONDS * 1000 }),
-      keys.press('Enter'),
-    ]);
-    await chooser.cancel();
+    await keys.press('Enter');
+    await (await chooser).cancel();
   });
 
   await t.test('the picture: a node chosen, pulled and let go, the view turned, all recorded', async () => {
