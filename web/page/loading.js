@@ -26,11 +26,6 @@ const SERVER_ADVICE = 'Reloading will not help: the server has a broken copy. Wh
 const MISSING_ADVICE = 'Whoever runs the site should copy all of the page\'s files there.';
 const RETRY_ADVICE = 'Reload the page to try again.';
 
-// strandix.wasm compiled as it arrives (by the browser, off the page's main
-// thread where it can), used only once its bytes have checked out; null
-// where the browser has no streaming compile.
-let compiling = null;
-
 // The file's bytes; a FileProblem when it does not come or differs from the
 // build's. It is asked for by its digest, so a browser may keep it.
 async function download(name, received) {
@@ -47,17 +42,9 @@ async function download(name, received) {
     throw new FileProblem(`${name} did not arrive: the server answered ${response.status}${text}.`,
       response.status >= 500 ? RETRY_ADVICE : MISSING_ADVICE);
   }
-  let body = response.body;
-  if (name === 'strandix.wasm' && typeof WebAssembly.compileStreaming === 'function') {
-    const [mine, compiler] = body.tee();
-    body = mine;
-    compiling = WebAssembly.compileStreaming(new Response(compiler, { headers: { 'Content-Type': 'application/wasm' } }));
-    // A damaged copy is named from the bytes below, not from this.
-    compiling.catch(() => {});
-  }
   const parts = [];
   let length = 0;
-  const reader = body.getReader();
+  const reader = response.body.getReader();
   for (;;) {
     let chunk;
     try {
@@ -145,6 +132,11 @@ async function start() {
     return strandixFail('This browser runs WebAssembly without its SIMD instructions, which ' +
       'Strandix is built with; a browser from 2021 or later (Chrome 91, Firefox 89, Safari 16.4) has them.');
   }
+  if (!webglWorks()) {
+    return strandixFail('This browser cannot draw with WebGL, which Strandix draws its picture with. ' +
+      'It may be turned off, or the graphics driver may be blocked; a current browser with ' +
+      'hardware acceleration on can.');
+  }
   const total = Object.values(STRANDIX_FILES).reduce((sum, file) => sum + file.bytes, 0);
   let received = 0;
   progress.max = total;
@@ -163,18 +155,9 @@ async function start() {
       `in its plain colour. ${e.advice}`);
     return e.bytes ?? new Uint8Array(0);
   });
-  const files = Promise.all([download('strandix.js', count), download('strandix.wasm', count), floor]);
-  // A page's first WebGL context costs the most (the browser sets up its
-  // graphics then, a long task on a slow phone): tried while the files come.
-  if (!webglWorks()) {
-    files.catch(() => {});
-    return strandixFail('This browser cannot draw with WebGL, which Strandix draws its picture with. ' +
-      'It may be turned off, or the graphics driver may be blocked; a current browser with ' +
-      'hardware acceleration on can.');
-  }
   let code, wasm, floorImage;
   try {
-    [code, wasm, floorImage] = await files;
+    [code, wasm, floorImage] = await Promise.all([download('strandix.js', count), download('strandix.wasm', count), floor]);
   } catch (e) {
     if (!(e instanceof FileProblem)) console.error(e);
     return strandixFail(e.message);
@@ -184,8 +167,7 @@ async function start() {
   // Compiled here, so that a module the browser refuses is named like any
   // damaged file and nothing is left uncaught.
   Module.instantiateWasm = (imports, receive) => {
-    const compiled = compiling ? compiling.catch(() => WebAssembly.compile(wasm)) : WebAssembly.compile(wasm);
-    compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => ({ instance, module }))).then(
+    WebAssembly.instantiate(wasm, imports).then(
       ({ instance, module }) => receive(instance, module),
       (e) => {
         console.error('strandix.wasm:', e);
