@@ -14,6 +14,14 @@ namespace {
 // the last bit of a drag target, so the ray must come out bit for bit the same.
 constexpr double PI = 3.14159265358979;
 
+// The mouse ray's slope per pixel from the view centre: fixed by the view,
+// so worked out once.
+double pixelSlope() {
+    // Half the field of view in radians: PI * 0.125, exactly PI / 8.
+    static const double k = roundedTan(PI * (FIELD_OF_VIEW_DEGREES / 360.0)) / (WINDOW_HEIGHT / 2);
+    return k;
+}
+
 Vec3 clampToDragBox(const Vec3& p) {
     return Vec3(std::clamp(p.x, -DRAG_BOX_HALF_SIZE, DRAG_BOX_HALF_SIZE),
                 std::clamp(p.y, -DRAG_BOX_HALF_SIZE, DRAG_BOX_HALF_SIZE),
@@ -72,16 +80,25 @@ void dragUpdate(const Vec3& mouseRay) {
 } // namespace
 
 Vec3 computeMouseRay() {
-    // Half the field of view in radians: PI * 0.125, exactly PI / 8.
-    const double halfFieldOfView = PI * (FIELD_OF_VIEW_DEGREES / 360.0);
-    // Slope of the ray per pixel from the centre: fixed by the view, so
-    // worked out once.
-    static const double k = roundedTan(halfFieldOfView) / (WINDOW_HEIGHT / 2);
+    const double k = pixelSlope();
     Vec3 r(k * (mouseX - VIEW_CENTRE_X), k * (mouseY - VIEW_CENTRE_Y), 1.0);
     rotateX(r, camera.phi + PI / 2);
     rotateY(r, camera.theta);
     r *= camera.radius;
     return r;
+}
+
+bool windowPointOf(const Vec3& point, double& x, double& y) {
+    // The mouse ray's rotations undone, in reverse order.
+    Vec3 d = point - camera.eye;
+    rotateY(d, -camera.theta);
+    rotateX(d, -(camera.phi + PI / 2));
+    if (!(d.z > 0.0))
+        return false;
+    const double k = pixelSlope();
+    x = VIEW_CENTRE_X + d.x / (k * d.z);
+    y = VIEW_CENTRE_Y + d.y / (k * d.z);
+    return true;
 }
 
 void updatePickAndDrag(const Vec3& mouseRay) {

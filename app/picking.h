@@ -8,6 +8,12 @@
 // app/view.h puts it whatever size the window has.
 Vec3 computeMouseRay();
 
+// Where `point` shows in the window, in window pixels from the top left: the
+// cursor position whose mouse ray passes through it. False, and x and y left
+// as they are, when it lies in the plane of the eye or behind it. Reads the
+// camera.
+bool windowPointOf(const Vec3& point, double& x, double& y);
+
 // Half the side of the box round the origin that drag targets, and so the
 // pins, stay in. Nothing the camera shows lies more than 230 from the origin
 // (the eye is 80 from it, the far plane 150 from the eye).

@@ -79,6 +79,37 @@ TEST(MouseRay, CursorPointShowsUnderTheCursorForAnyCamera) {
     }
 }
 
+// The keyboard's rope presses where a node shows: the point a node projects
+// to is where the picture draws it, and a cursor there picks it.
+TEST(MouseRay, NodeShownWhereItsWindowPointSaysAndPickedThere) {
+    const double cameras[][2] = {{0.0, 1.5707963}, {0.7, 1.2}, {-2.0, 2.5}, {9.0, 0.4}};
+    scene.initShape();
+    scene.dragging = false;
+    for (const auto& c : cameras) {
+        setCamera(c[0], c[1]);
+        for (int node : {1, NODE_COUNT / 2, NODE_COUNT - 2}) {
+            double x = 0.0, y = 0.0;
+            ASSERT_TRUE(windowPointOf(scene.positions[node], x, y)) << node;
+            const ViewPixel shown = viewPixel(camera.theta, camera.phi, scene.positions[node]);
+            EXPECT_NEAR(x, shown.x, 1e-6) << c[0] << " " << c[1] << " node " << node;
+            EXPECT_NEAR(y, shown.y, 1e-6) << c[0] << " " << c[1] << " node " << node;
+            mouseX = static_cast<int>(x);
+            mouseY = static_cast<int>(y);
+            updatePickAndDrag(computeMouseRay());
+            EXPECT_GE(scene.pickedIndex, 0) << c[0] << " " << c[1] << " node " << node;
+            if (scene.pickedIndex >= 0) {
+                EXPECT_LT(distance(scene.positions[scene.pickedIndex], scene.positions[node]),
+                          2.0 * pickRadius);
+            }
+        }
+    }
+    // Behind the eye: nowhere in the window.
+    setCamera(0.7, 1.2);
+    double x = -1.0, y = -1.0;
+    EXPECT_FALSE(windowPointOf(camera.eye + camera.eye, x, y));
+    EXPECT_EQ(x, -1.0);
+}
+
 class Picking : public ::testing::Test {
   protected:
     Vec3 ray, along, across;

@@ -76,6 +76,20 @@ if(STRANDIX_WEB_BUILD)
         ${CMAKE_BINARY_DIR}/web-shots)
     strandix_tests(QUIET 40 NEEDS strandix-replay TESTS web_embed_${engine})
 
+    # The page by keyboard: Tab, Enter, the slider's words, the rope pulled
+    # and the view turned from the picture's keys and replayed natively,
+    # reduced motion (a screenshot in web-shots/).
+    add_test(NAME web_keyboard_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/keyboard_test.mjs ${STRANDIX_WEB_BUILD}
+        $<TARGET_FILE:strandix-replay> ${CMAKE_BINARY_DIR}/web-shots)
+    strandix_tests(QUIET 40 NEEDS strandix-replay TESTS web_keyboard_${engine})
+
+    # axe-core's rules in the page's states: no link, the overlay on, a
+    # link's dialog, a failure, the embed form.
+    add_test(NAME web_axe_${engine}
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/axe_test.mjs ${STRANDIX_WEB_BUILD})
+    strandix_tests(QUIET 30 TESTS web_axe_${engine})
+
     # Offline after one visit (a query, a link and a file with the server
     # stopped) and a new build taking over whole.
     add_test(NAME web_offline_${engine}
@@ -99,6 +113,14 @@ if(STRANDIX_WEB_BUILD)
       $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings)
   strandix_tests(QUIET 30 LABELS web chromium NEEDS strandix-replay TESTS web_install_chromium)
   set_tests_properties(web_install_chromium PROPERTIES ENVIRONMENT STRANDIX_BROWSER=chromium)
+
+  # Lighthouse's accessibility, best practices and SEO in its desktop and
+  # mobile presets (its reports in web-shots/).
+  add_test(NAME web_lighthouse_chromium
+    COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/lighthouse_test.mjs ${STRANDIX_WEB_BUILD}
+      ${CMAKE_BINARY_DIR}/web-shots)
+  strandix_tests(QUIET 60 LABELS web chromium TESTS web_lighthouse_chromium)
+  set_tests_properties(web_lighthouse_chromium PROPERTIES ENVIRONMENT STRANDIX_BROWSER=chromium)
 
   # Sessions recorded by driving the page (mouse and fingers) in each engine,
   # replayed from their links in the other and by the native tool.

@@ -103,6 +103,7 @@ export function loadPage({ interfaceScript, pageDir, figures = {} }) {
     ResizeObserver: class { observe() {} },
     Option: class { constructor(text, value) { this.text = text; this.value = value; } },
     setInterval() {},
+    matchMedia: () => ({ matches: false }),
   };
   const answers = { ...figures };
   context.Module = new Proxy({
@@ -133,7 +134,8 @@ export function loadPage({ interfaceScript, pageDir, figures = {} }) {
   });
   vm.createContext(context);
   vm.runInContext(readFileSync(interfaceScript, 'utf8'), context, { filename: 'session_interface.js' });
-  for (const name of ['page.js', 'session_overlay.js', 'session_timeline.js', 'session_sharing.js', 'session_controls.js']) {
+  for (const name of ['page.js', 'picture_keys.js', 'session_overlay.js', 'session_timeline.js', 'session_sharing.js',
+    'session_controls.js']) {
     vm.runInContext(readFileSync(`${pageDir}/${name}`, 'utf8'), context, { filename: name });
   }
   return {

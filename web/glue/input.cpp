@@ -4,8 +4,13 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+
+#include "app/globals.h"
+#include "app/picking.h"
 #include "app/view.h"
 #include "session/session.h"
+#include "sim/constants.h"
 
 // emscripten_internals.js
 extern "C" void webTakePointerFromGlut(void);
@@ -72,6 +77,23 @@ EMSCRIPTEN_KEEPALIVE void webPassiveMotion(double x, double y, double width, dou
     if (passiveMotion)
         webSessionInput(EventKind::Passive, 0, windowPixel(x, width, WINDOW_WIDTH),
                         windowPixel(y, height, WINDOW_HEIGHT));
+}
+
+// The keyboard's rope (web/page/picture_keys.js) presses where a node shows,
+// through the calls above: the nodes there are, and where node `node` (in
+// range) shows now, as {x, y, width, height, shown}: window pixels and the
+// window's size (the arguments webPress takes), and 1, or 0 with x and y as
+// they were when it lies behind the eye.
+EMSCRIPTEN_KEEPALIVE int webNodeCount() {
+    return NODE_COUNT;
+}
+
+EMSCRIPTEN_KEEPALIVE const double* webNodeOnScreen(int node) {
+    static double place[5] = {VIEW_CENTRE_X, VIEW_CENTRE_Y, WINDOW_WIDTH, WINDOW_HEIGHT, 0.0};
+    const bool shown =
+        windowPointOf(scene.positions[std::clamp(node, 0, NODE_COUNT - 1)], place[0], place[1]);
+    place[4] = shown ? 1.0 : 0.0;
+    return place;
 }
 
 } // extern "C"

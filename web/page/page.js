@@ -49,3 +49,10 @@ function readSession() {
 // engines), time the frame or the seek's slices then wait for. The page's one
 // reader (session_controls.js) decides it for every part of the page.
 const MOVING_SHOWN_EVERY_MS = 100;
+
+// The session's pace, which a time in seconds is said in (a link's length,
+// the timeline's place).
+const FRAMES_PER_SECOND = 60;
+function secondsOf(frames) {
+  return (frames / FRAMES_PER_SECOND).toFixed(1);
+}

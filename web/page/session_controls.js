@@ -9,7 +9,9 @@
 (() => {
   const KEYS_HELP = 'Keys: Space run/pause, ← or , one frame back, → or . one frame forward, ' +
     'Home start, End end, [ clip start, ] clip end, E export clip, R restart, S share, O overlay. ' +
-    'Drop a recording on the page to open it.';
+    'Drop a recording on the page to open it. ' +
+    'On the picture (Tab to it): Page Up and Page Down choose a node, the arrows pull it, Enter or Escape lets go; ' +
+    'Shift and the arrows turn the view.';
 
   function button(id, label, title, keys, action) {
     const b = document.createElement('button');
@@ -65,6 +67,12 @@
     file.id = 'session-file';
     file.accept = '.strx,.txt,application/octet-stream,text/plain';
     open.append(file);
+    // Space opens the chooser in every browser, Enter not in all.
+    file.addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      file.click();
+    });
     file.addEventListener('change', () => {
       if (file.files.length > 0) sessionSharing.openFile(file.files[0]);
       file.value = '';
@@ -154,6 +162,12 @@
     });
     bar.addEventListener('click', showState);
     showState();
+    pictureKeys.start(view);
+    // A visitor whose system asks for less motion starts paused, and is told.
+    if (matchMedia('(prefers-reduced-motion: reduce)').matches) {
+      Module._webSetPaused(1);
+      note.textContent = 'Paused at the start: this device asks for reduced motion. Run (Space) sets the rope going.';
+    }
     sessionSharing.start(view, note, timeline);
 
     // The page's one read of the session, once per animation frame: each

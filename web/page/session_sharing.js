@@ -18,10 +18,6 @@ const sessionSharing = (() => {
   let note = null;
 
 
-  function seconds(frames) {
-    return (frames / FRAMES_PER_SECOND).toFixed(1);
-  }
-
   function linkField(id, label, address) {
     const field = document.createElement('input');
     field.id = id;
@@ -66,7 +62,7 @@ const sessionSharing = (() => {
     }
     const field = linkField('session-link', 'Link to this session', address);
     const said = document.createElement('span');
-    const about = `${frames} frames (${seconds(frames)} s)${full}, ${address.length} characters. `;
+    const about = `${frames} frames (${secondsOf(frames)} s)${full}, ${address.length} characters. `;
     said.textContent = `Copy this link: ${about}`;
     note.append(said, field);
     // Paused on a frame: a link that opens there, too.
@@ -197,7 +193,7 @@ const sessionSharing = (() => {
     }
     const sentences = [moment >= 0
       ? `This ${source} opens a session of ${frames} frames at frame ${at}.`
-      : `This ${source} replays a session of ${frames} frames (${seconds(frames)} s at ` +
+      : `This ${source} replays a session of ${frames} frames (${secondsOf(frames)} s at ` +
         `${FRAMES_PER_SECOND} a second) from the start.`];
     if (own) {
       sentences.push(`It replaces your session of ${sessionFigure('frames')} frames: ` +

@@ -10,6 +10,11 @@
 const sessionTimeline = (() => {
   // The marks' resolution: parts of the track, one pixel column each.
   const MARK_PARTS = 400;
+  // While the rope runs, the slider's place in words is renewed this seldom:
+  // a screen reader says each change of a focused slider, and one every
+  // tenth of a second is noise. Paused, stepped, sought or dragged, it
+  // follows at once.
+  const RUNNING_SAID_EVERY_MS = 10000;
 
   // A button shows a sign, and says what it does to a screen reader and in
   // its tip.
@@ -149,6 +154,8 @@ const sessionTimeline = (() => {
       markEnd.title = end >= 0 ? `Clip ends here (]); ends at frame ${end}` : 'Clip ends here (])';
     }
     let lastMarks = -Infinity;
+    let saidPlace = '';
+    let saidAt = -Infinity;
     function show(figures, due, now) {
       const { frame, frames } = figures;
       const place = `frame ${frame} of ${frames}`;
@@ -156,8 +163,14 @@ const sessionTimeline = (() => {
         shownPlace = place;
         range.max = String(Math.max(frames, frame));
         if (!dragging) range.value = String(frame);
-        range.setAttribute('aria-valuetext', place);
         whereText.data = place;
+      }
+      const words = `${shownPlace}, ${secondsOf(frame)} s`;
+      const runs = figures.running === 1 && !dragging;
+      if (words !== saidPlace && (!runs || now - saidAt >= RUNNING_SAID_EVERY_MS) && shownPlace === place) {
+        saidPlace = words;
+        saidAt = now;
+        range.setAttribute('aria-valuetext', words);
       }
       const running = figures.running === 1;
       if (running !== shownRunning) {
