@@ -50,9 +50,9 @@ function readSession() {
 // reader (session_controls.js) decides it for every part of the page.
 const MOVING_SHOWN_EVERY_MS = 100;
 
-// The session's pace, which a time in seconds is said in (a link's length,
-// the timeline's place).
-const FRAMES_PER_SECOND = 60;
+// A time in seconds at the session's pace (FRAMES_PER_SECOND, written by
+// the build from the session's interface): a link's length, the timeline's
+// place.
 function secondsOf(frames) {
   return (frames / FRAMES_PER_SECOND).toFixed(1);
 }
