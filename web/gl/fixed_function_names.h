@@ -34,4 +34,10 @@
 #define glTexCoordPointer webFfTexCoordPointer
 #define glColorPointer webFfColorPointer
 #define glDrawArrays webFfDrawArrays
+#define glBlendFunc webFfBlendFunc
+#define glClearColor webFfClearColor
+#define glClear webFfClear
+#define glTexImage2D webFfTexImage2D
+#define glTexParameterf webFfTexParameterf
+#define glutSwapBuffers webFfSwapBuffers
 #endif
