@@ -101,12 +101,13 @@ void main() {
 }
 )";
 
-// A round point is as Mesa's llvmpipe draws a smooth one: the disc of the
-// point's size, its alpha raised towards the centre: times
-// max(1, (1 - u^2) / (1 - k)), u the distance from the centre over the
-// radius r, k = ((r - 1) / r)^2 (measured, desktop against offscreen GL, at
-// the program's sizes 5 and 10 and alphas 0.25, 0.5 and 1).
-const char* const FRAGMENT_SHADER = R"(
+// The fragment stage a draw needs, one program each, so that no fragment
+// pays for a branch its draw does not take: plain, a round point or a
+// smooth line, each textured or not (GL's modulation).
+enum Fragment : int { PLAIN, ROUND_POINT, SMOOTH_LINE, FRAGMENTS };
+constexpr int PROGRAMS = FRAGMENTS * 2;
+
+const char* const FRAGMENT_HEAD = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 uniform mediump vec4 u_flags;
@@ -115,21 +116,48 @@ varying vec2 v_texCoord;
 varying vec3 v_line;
 void main() {
   vec4 color = v_color;
-  if (u_flags.w > 2.5)
-    color.a *= clamp(1.0 - abs(v_line.x), 0.0, 1.0) * clamp(0.5 + v_line.y, 0.0, 1.0) *
-               clamp(0.5 + v_line.z - v_line.y, 0.0, 1.0);
-  if (u_flags.w > 1.5 && u_flags.w < 2.5) {
-    vec2 fromCentre = 2.0 * (gl_PointCoord - vec2(0.5));
-    float u2 = dot(fromCentre, fromCentre);
-    if (u2 > 1.0) discard;
-    float radius = 0.5 * u_flags.y;
-    float inner = (radius - 1.0) / radius;
-    color.a = min(1.0, color.a * max(1.0, (1.0 - u2) / (1.0 - inner * inner)));
-  }
-  if (u_flags.z > 0.5) color *= texture2D(u_texture, v_texCoord);
+)";
+
+// A smooth line's alpha from the place across and along it (drawLinesSmooth).
+const char* const FRAGMENT_SMOOTH_LINE = R"(
+  color.a *= clamp(1.0 - abs(v_line.x), 0.0, 1.0) * clamp(0.5 + v_line.y, 0.0, 1.0) *
+             clamp(0.5 + v_line.z - v_line.y, 0.0, 1.0);
+)";
+
+// A round point is as Mesa's llvmpipe draws a smooth one: the disc of the
+// point's size, its alpha raised towards the centre: times
+// max(1, (1 - u^2) / (1 - k)), u the distance from the centre over the
+// radius r, k = ((r - 1) / r)^2 (measured, desktop against offscreen GL, at
+// the program's sizes 5 and 10 and alphas 0.25, 0.5 and 1).
+const char* const FRAGMENT_ROUND_POINT = R"(
+  vec2 fromCentre = 2.0 * (gl_PointCoord - vec2(0.5));
+  float u2 = dot(fromCentre, fromCentre);
+  if (u2 > 1.0) discard;
+  float radius = 0.5 * u_flags.y;
+  float inner = (radius - 1.0) / radius;
+  color.a = min(1.0, color.a * max(1.0, (1.0 - u2) / (1.0 - inner * inner)));
+)";
+
+const char* const FRAGMENT_TEXTURED = R"(
+  color *= texture2D(u_texture, v_texCoord);
+)";
+
+const char* const FRAGMENT_TAIL = R"(
   gl_FragColor = color;
 }
 )";
+
+std::string fragmentShader(int program) {
+    const int fragment = program / 2;
+    std::string s = FRAGMENT_HEAD;
+    if (fragment == SMOOTH_LINE)
+        s += FRAGMENT_SMOOTH_LINE;
+    if (fragment == ROUND_POINT)
+        s += FRAGMENT_ROUND_POINT;
+    if (program % 2 == 1)
+        s += FRAGMENT_TEXTURED;
+    return s + FRAGMENT_TAIL;
+}
 
 // The light's uniform (the struct Light of vertex_stage.h) field by field, as
 // WebGL takes it: three values a field, the scalars' in the first.
@@ -255,21 +283,28 @@ struct IndexPattern {
     GLsizei indices = 0;
 };
 
-// What WebGL has been handed, so that only changes reach it.
-struct Sent {
-    bool ready = false;
-    GLuint program = 0, vertexBuffer = 0;
-    GLsizeiptr vertexBytes = 0;
-    // The indices that draw quads and quad strips as triangles; the one bound.
-    IndexPattern quads, quadStrips;
-    GLuint boundIndices = 0;
-    // The uniforms' locations.
+// A shader program, built when a draw first needs it: its uniforms'
+// locations and the values it has been handed (each program keeps its own).
+struct Program {
+    GLuint id = 0;
     GLint modelViewAt = -1, projectionAt = -1, normalMatrixAt = -1, flagsAt = -1;
     GLint lightAt[LIGHT_FIELDS] = {};
     unsigned modelViewVersion = 0, projectionVersion = 0, normalMatrixVersion = 0;
     LightValues light{};
     bool lightSent = false;
     std::array<GLfloat, 4> flags = {-1, -1, -1, -1};
+};
+
+// What WebGL has been handed, so that only changes reach it.
+struct Sent {
+    bool ready = false;
+    GLuint vertexShader = 0, vertexBuffer = 0;
+    Program programs[PROGRAMS];
+    int program = -1; // in use
+    GLsizeiptr vertexBytes = 0;
+    // The indices that draw quads and quad strips as triangles; the one bound.
+    IndexPattern quads, quadStrips;
+    GLuint boundIndices = 0;
     std::array<GLfloat, 4> color = {-1, -1, -1, -1};
     AttributeLayout layout[ATTRIBUTES];
     // Where the attributes' pointers start in the vertex buffer, and their
@@ -333,26 +368,30 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-void setUp() {
+// Builds program `index` (fragmentShader) with the one vertex shader.
+void build(int index) {
+    Program& p = sent.programs[index];
     const GLuint program = glCreateProgram();
-    const std::string vertexShader = std::string(VERTEX_STAGE_GLSL) + VERTEX_SHADER_MAIN;
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader.c_str()));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER));
+    glAttachShader(program, sent.vertexShader);
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(index).c_str()));
     const char* const names[ATTRIBUTES] = {"a_position", "a_normal", "a_texCoord", "a_color"};
     for (GLuint i = 0; i < ATTRIBUTES; ++i)
         glBindAttribLocation(program, i, names[i]);
     glLinkProgram(program);
     failUnlessBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
-    glUseProgram(program);
-    sent.program = program;
-    sent.modelViewAt = glGetUniformLocation(program, "u_modelView");
-    sent.projectionAt = glGetUniformLocation(program, "u_projection");
-    sent.normalMatrixAt = glGetUniformLocation(program, "u_normalMatrix");
+    p.id = program;
+    p.modelViewAt = glGetUniformLocation(program, "u_modelView");
+    p.projectionAt = glGetUniformLocation(program, "u_projection");
+    p.normalMatrixAt = glGetUniformLocation(program, "u_normalMatrix");
     for (int i = 0; i < LIGHT_FIELDS; ++i)
-        sent.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
-    sent.flagsAt = glGetUniformLocation(program, "u_flags");
+        p.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
+    p.flagsAt = glGetUniformLocation(program, "u_flags");
     // The sampler stays on texture unit 0, its default.
+}
 
+void setUp() {
+    const std::string vertexShader = std::string(VERTEX_STAGE_GLSL) + VERTEX_SHADER_MAIN;
+    sent.vertexShader = compile(GL_VERTEX_SHADER, vertexShader.c_str());
     glGenBuffers(1, &sent.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
     glGenBuffers(1, &sent.quads.buffer);
@@ -485,38 +524,53 @@ const LightValues& lightValues() {
     return state.light;
 }
 
-void sendUniforms(const Draw& d) {
-    if (sent.modelViewVersion != d.modelViewVersion) {
-        sent.modelViewVersion = d.modelViewVersion;
-        glUniformMatrix4fv(sent.modelViewAt, 1, GL_FALSE, d.modelView.data());
+// The program a draw's flags ask for, in use and built if need be.
+Program& useProgramOf(const Draw& d) {
+    const int fragment = d.flags[3] > 2.5 ? SMOOTH_LINE : d.flags[3] > 1.5 ? ROUND_POINT : PLAIN;
+    const int index = fragment * 2 + (d.flags[2] > 0.5f ? 1 : 0);
+    Program& p = sent.programs[index];
+    if (p.id == 0)
+        build(index);
+    if (sent.program != index) {
+        sent.program = index;
+        glUseProgram(p.id);
     }
-    if (sent.projectionVersion != d.projectionVersion) {
-        sent.projectionVersion = d.projectionVersion;
-        glUniformMatrix4fv(sent.projectionAt, 1, GL_FALSE, d.projection.data());
+    return p;
+}
+
+void sendUniforms(const Draw& d) {
+    Program& p = useProgramOf(d);
+    if (p.modelViewVersion != d.modelViewVersion) {
+        p.modelViewVersion = d.modelViewVersion;
+        glUniformMatrix4fv(p.modelViewAt, 1, GL_FALSE, d.modelView.data());
+    }
+    if (p.projectionVersion != d.projectionVersion) {
+        p.projectionVersion = d.projectionVersion;
+        glUniformMatrix4fv(p.projectionAt, 1, GL_FALSE, d.projection.data());
     }
     if (d.lighting) {
-        if (sent.normalMatrixVersion != d.modelViewVersion) {
-            sent.normalMatrixVersion = d.modelViewVersion;
-            glUniformMatrix3fv(sent.normalMatrixAt, 1, GL_FALSE, normalMatrix(d.modelView).data());
+        if (p.normalMatrixVersion != d.modelViewVersion) {
+            p.normalMatrixVersion = d.modelViewVersion;
+            glUniformMatrix3fv(p.normalMatrixAt, 1, GL_FALSE, normalMatrix(d.modelView).data());
         }
         for (int i = 0; i < LIGHT_FIELDS; ++i) {
-            if (sent.lightSent && d.light[i] == sent.light[i])
+            if (p.lightSent && d.light[i] == p.light[i])
                 continue;
             if (LIGHT_FIELD_SIZES[i] == 3)
-                glUniform3fv(sent.lightAt[i], 1, d.light[i].data());
+                glUniform3fv(p.lightAt[i], 1, d.light[i].data());
             else
-                glUniform1f(sent.lightAt[i], d.light[i][0]);
+                glUniform1f(p.lightAt[i], d.light[i][0]);
         }
-        sent.light = d.light;
-        sent.lightSent = true;
+        p.light = d.light;
+        p.lightSent = true;
     }
     // The point size matters to points alone: other draws keep the one sent.
     std::array<GLfloat, 4> flags = d.flags;
     if (flags[1] < 0)
-        flags[1] = sent.flags[1];
-    if (flags != sent.flags) {
-        sent.flags = flags;
-        glUniform4fv(sent.flagsAt, 1, flags.data());
+        flags[1] = p.flags[1];
+    if (flags != p.flags) {
+        p.flags = flags;
+        glUniform4fv(p.flagsAt, 1, flags.data());
     }
 }
 

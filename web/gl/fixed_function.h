@@ -1,7 +1,9 @@
 #pragma once
 // The browser layer's own fixed-function GL (fixed_function.cpp): exactly the
 // GL 1.x the desktop sources draw with and WebGL 1 lacks, kept as state in
-// wasm and drawn with one shader program and one vertex buffer through
+// wasm and drawn with one vertex shader, a fragment shader for each kind of
+// fragment (plain, round point, smooth line; textured or not), and one
+// vertex buffer through
 // Emscripten's WebGL bindings. A frame's draws are kept, each with the state
 // it needs, and sent when the frame ends (or before a call that needs them
 // drawn): the frame's records in one bufferSubData, then per draw only the
