@@ -301,7 +301,6 @@ struct Sent {
     GLuint vertexShader = 0, vertexBuffer = 0;
     Program programs[PROGRAMS];
     int program = -1; // in use
-    GLsizeiptr vertexBytes = 0;
     // The indices that draw quads and quad strips as triangles; the one bound.
     IndexPattern quads, quadStrips;
     GLuint boundIndices = 0;
@@ -399,14 +398,6 @@ void setUp() {
     // The normal of primitives that give none, as GL starts with it.
     glVertexAttrib3f(NORMAL, 0, 0, 1);
     sent.ready = true;
-}
-
-// The buffer grows to the largest draw and keeps its size.
-void ensureVertexBytes(GLsizeiptr bytes) {
-    if (bytes <= sent.vertexBytes)
-        return;
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-    sent.vertexBytes = bytes;
 }
 
 // Quads as two triangles each, (0 1 2) and (0 2 3): the facing GL gives them.
@@ -662,8 +653,10 @@ void sendDraw(const Draw& d) {
 void drawFrame() {
     if (frame.draws.empty())
         return;
-    ensureVertexBytes(GLsizeiptr(frame.bytes.size()));
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(frame.bytes.size()), frame.bytes.data());
+    // New storage each frame: WebGL need not wait for the last frame's draws
+    // to finish reading the old.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.bytes.size()), frame.bytes.data(),
+                 GL_STREAM_DRAW);
     for (const Draw& d : frame.draws)
         sendDraw(d);
     // The capacity stays: the next frame needs no new memory.
