@@ -14,6 +14,11 @@
 // what the animation-frame callbacks take, all of it together, timed in the
 // page at the resolution Firefox gives performance.now(); its heap is not
 // reported.
+//
+// Both engines: the processor time of all the browser's processes over the
+// same frames (Chromium's GPU process apart), read from /proc: in Chromium
+// it includes the profiler's own sampling.
+import { readFileSync, readdirSync } from 'node:fs';
 import { ENGINE, WAIT_FRAMES, openPage } from '../tests/web/browser.mjs';
 import { drawCalls } from '../tests/web/draw_calls.mjs';
 
@@ -29,6 +34,34 @@ const HEAP_FRAMES = option('--heap-frames', 10000);
 const builds = args.map((a) => a.split('='));
 // Shaders compiled and buffers made: the frames before this one are not timed.
 const FIRST = 30;
+
+// Processor time (ms) of the browser's processes, from /proc: all of them,
+// and Chromium's GPU process alone (--type=gpu-process), which draws the
+// frames in software on this machine.
+const TICK_MS = 10; // USER_HZ = 100 on Linux
+function browserCpu(rootPid) {
+  const procs = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      const cmd = readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      procs.set(Number(name), { ppid: Number(f[1]), ms: (Number(f[11]) + Number(f[12])) * TICK_MS, gpu: cmd.includes('--type=gpu-process') });
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const inTree = (pid) => pid === rootPid || (procs.has(pid) && pid > 1 && inTree(procs.get(pid).ppid));
+  let all = 0;
+  let gpu = 0;
+  for (const [pid, p] of procs)
+    if (inTree(pid)) {
+      all += p.ms;
+      if (p.gpu) gpu += p.ms;
+    }
+  return { all, gpu };
+}
 
 const fmt = (v, digits = 2) => (v === undefined ? 'n/a' : v.toFixed(digits));
 
@@ -110,14 +143,21 @@ async function measure(buildDir) {
       await cdp.send('Profiler.setSamplingInterval', { interval: 100 });
     }
     await page.eval(TIME_CALLBACKS);
+    const rootPid = page.tab.browser().process()?.pid;
     const start = await page.eval(`new Promise((ok) => requestAnimationFrame(() =>
       ok([Module._webFrameCount(), performance.now()])))`);
     if (cdp) await cdp.send('Profiler.start');
     await page.eval('window.strandixCallbackTime.ms = 0');
+    const cpu0 = rootPid ? browserCpu(rootPid) : undefined;
     await reach(page, start[0] + FRAMES);
     const callbackMs = await page.eval('window.strandixCallbackTime.ms');
     const end = await page.eval('[Module._webFrameCount(), performance.now()]');
+    const cpu1 = rootPid ? browserCpu(rootPid) : undefined;
     const frames = end[0] - start[0];
+    if (cpu0) {
+      out.cpu = { all: (cpu1.all - cpu0.all) / frames, gpu: (cpu1.gpu - cpu0.gpu) / frames };
+      out.cores = (cpu1.all - cpu0.all) / (end[1] - start[1]);
+    }
     out.fps = frames / ((end[1] - start[1]) / 1000);
     out.callbackMs = callbackMs / frames;
     if (cdp) {
@@ -164,6 +204,10 @@ for (const [name, dir] of builds) {
   } else {
     lines.push(`  main thread per frame: ${fmt(r.callbackMs)} ms in frame callbacks (JavaScript, WebAssembly and WebGL calls together; timed in the page)`);
   }
+  if (r.cpu)
+    lines.push(
+      `  browser processes' processor time per frame: ${fmt(r.cpu.all)} ms (${fmt(r.cores)} cores)${ENGINE === 'chromium' ? `, of it the GPU process ${fmt(r.cpu.gpu)} ms` : ''} (/proc, 10 ms ticks)`,
+    );
   if (r.errors.length) lines.push(`  console errors: ${r.errors.map((e) => e.text).join(' | ')}`);
   console.log(lines.join('\n'));
 }

@@ -6,10 +6,10 @@
 // in the page, from the click's event to the first animation frame that
 // knows the outcome (the frame that shows it): the driver's own round trips
 // (the click sent, the outcome polled; tens of milliseconds in Firefox) are
-// not the page's. Rounds alternate tool and
-// page, recording by recording, so that a change in the machine's load falls
-// on both. Prints each recording's medians and their ratio, and per engine
-// and build the median ratio over the recordings. Also the share of the
+// not the page's. The tool's time is its best of three runs, taken before
+// any browser starts; the page's is its median over the rounds. Prints each
+// recording's times and their ratio, and per engine and build the median
+// ratio over the recordings. Also the share of the
 // page's time spent inside its animation-frame callbacks (where the replay
 // runs): the rest is the page waiting for the browser's next frame.
 //
@@ -97,16 +97,19 @@ const golden = goldenLinks(tool, recordings).map((g) => {
   return { ...g, fragment: execFileSync(tool, ['--link', file], { encoding: 'utf8' }).trim() };
 });
 console.log(`load average at the start: ${load()}; ${rounds} rounds`);
+const native = new Map(
+  golden.map((g) => [g.name, Math.min(...[0, 1, 2].map(() => nativeSeconds(`${recordings}/${g.name}.strx`)))]),
+);
+console.log(`load average after the tool's runs: ${load()}`);
 let failed = false;
 for (const engine of engines) {
   for (const [name, dir] of builds) {
     const session = await startBrowser(dir, engine);
-    const times = new Map(golden.map((g) => [g.name, { native: [], page: [], busy: [] }]));
+    const times = new Map(golden.map((g) => [g.name, { page: [], busy: [] }]));
     try {
       for (let round = 0; round < rounds; ++round) {
         for (const g of golden) {
           const t = times.get(g.name);
-          t.native.push(nativeSeconds(`${recordings}/${g.name}.strx`));
           const before = await replayLinkTimed(session, g);
           t.page.push(before.seconds);
           t.busy.push(before.busy);
@@ -122,14 +125,17 @@ for (const engine of engines) {
     const ratios = [];
     for (const g of golden) {
       const t = times.get(g.name);
-      const ratio = median(t.page) / median(t.native);
+      const ratio = median(t.page) / native.get(g.name);
       ratios.push(ratio);
       console.log(
-        `${engine} ${name} ${g.name}: native ${median(t.native).toFixed(3)} s, page ${median(t.page).toFixed(3)} s ` +
+        `${engine} ${name} ${g.name}: native ${native.get(g.name).toFixed(3)} s, page ${median(t.page).toFixed(3)} s ` +
           `(${(100 * median(t.busy)).toFixed(0)} % in frame callbacks), ${ratio.toFixed(2)}x`,
       );
     }
-    console.log(`${engine} ${name}: median ${median(ratios).toFixed(2)}x native over ${golden.length} recordings`);
+    console.log(
+      `${engine} ${name}: median ${median(ratios).toFixed(2)}x native over ${golden.length} recordings, ` +
+        `at most ${Math.max(...ratios).toFixed(2)}x; load average ${load()}`,
+    );
   }
 }
 console.log(`load average at the end: ${load()}`);

@@ -27,9 +27,17 @@ struct Attribute {
     std::array<float, 4> constant = {0, 0, 0, 1};
 };
 
+// A uniform's location is its index in Fake::uniformAt.
+struct UniformAt {
+    GLuint program;
+    std::string name;
+};
+
 struct Fake {
-    std::vector<std::string> uniformNames; // a location is its index
-    std::map<std::string, std::vector<float>> uniforms;
+    std::vector<UniformAt> uniformAt;
+    // Each program's uniforms, as WebGL keeps them: a program's own.
+    std::map<GLuint, std::map<std::string, std::vector<float>>> uniforms;
+    GLuint program = 0;
     Attribute attributes[8];
     GLuint arrayBuffer = 0, elementBuffer = 0;
     std::map<GLuint, std::vector<unsigned char>> buffers;
@@ -43,10 +51,14 @@ std::vector<unsigned char>& bound(GLenum target) {
     return fake.buffers[target == GL_ARRAY_BUFFER ? fake.arrayBuffer : fake.elementBuffer];
 }
 
+// WebGL refuses a location of another program than the one in use.
 void setUniform(GLint location, const GLfloat* v, size_t n) {
-    if (location < 0 || size_t(location) >= fake.uniformNames.size())
+    if (location < 0 || size_t(location) >= fake.uniformAt.size())
         return;
-    fake.uniforms[fake.uniformNames[size_t(location)]].assign(v, v + n);
+    const UniformAt& at = fake.uniformAt[size_t(location)];
+    if (at.program != fake.program)
+        return;
+    fake.uniforms[at.program][at.name].assign(v, v + n);
 }
 
 // Attribute i of vertex `index`, as the shader reads it.
@@ -75,7 +87,7 @@ std::array<float, 4> read(int i, size_t index) {
 void draw(GLenum mode, const std::vector<size_t>& indices) {
     FakeDraw d;
     d.mode = mode;
-    d.uniforms = fake.uniforms;
+    d.uniforms = fake.uniforms[fake.program];
     for (size_t index : indices) {
         const std::array<float, 4> n = read(1, index);
         d.vertices.push_back({read(0, index), {n[0], n[1], n[2]}, read(3, index)});
@@ -125,10 +137,12 @@ void glGetProgramiv(GLuint, GLenum, GLint* params) {
 void glGetProgramInfoLog(GLuint, GLsizei, GLsizei*, GLchar* log) {
     *log = '\0';
 }
-void glUseProgram(GLuint) {}
-GLint glGetUniformLocation(GLuint, const GLchar* name) {
-    fake.uniformNames.push_back(name);
-    return GLint(fake.uniformNames.size() - 1);
+void glUseProgram(GLuint program) {
+    fake.program = program;
+}
+GLint glGetUniformLocation(GLuint program, const GLchar* name) {
+    fake.uniformAt.push_back({program, name});
+    return GLint(fake.uniformAt.size() - 1);
 }
 void glUniformMatrix4fv(GLint location, GLsizei, GLboolean, const GLfloat* v) {
     setUniform(location, v, 16);

@@ -1,8 +1,9 @@
 #pragma once
 // A stand-in WebGL for the layer's fixed-function GL (web/gl/fixed_function.cpp)
 // run natively: the GLES2 calls it makes, kept as the state WebGL would hold
-// (uniforms by name, attribute layouts and constants, the buffers' bytes),
-// and each draw handed over as the vertices the vertex shader would see.
+// (each program's uniforms by name, attribute layouts and constants, the
+// buffers' bytes), and each draw handed over as the vertices the vertex
+// shader would see.
 
 #include <array>
 #include <map>

@@ -420,7 +420,8 @@ TEST(PageGlQuadStrip, SplitsEachQuadAsTheDesktopDoes) {
             wanted.push_back(facing(v[q], v[q + 3], v[q + 2]));
         }
     }
-    webBatchFlush();
+    // The frame's end sends the frame's draws.
+    webFlushing_glutSwapBuffers();
     std::vector<Triangle> drawn;
     for (const FakeDraw& d : takeFakeDraws()) {
         ASSERT_EQ(d.mode, unsigned(GL_TRIANGLES));

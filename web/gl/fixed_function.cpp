@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+// The frame's end, GLUT's.
+extern "C" void glutSwapBuffers(void);
+
 namespace {
 
 // Column-major, as GL keeps and takes matrices.
@@ -98,12 +101,13 @@ void main() {
 }
 )";
 
-// A round point is as Mesa's llvmpipe draws a smooth one: the disc of the
-// point's size, its alpha raised towards the centre: times
-// max(1, (1 - u^2) / (1 - k)), u the distance from the centre over the
-// radius r, k = ((r - 1) / r)^2 (measured, desktop against offscreen GL, at
-// the program's sizes 5 and 10 and alphas 0.25, 0.5 and 1).
-const char* const FRAGMENT_SHADER = R"(
+// The fragment stage a draw needs, one program each, so that no fragment
+// pays for a branch its draw does not take: plain, a round point or a
+// smooth line, each textured or not (GL's modulation).
+enum Fragment : int { PLAIN, ROUND_POINT, SMOOTH_LINE, FRAGMENTS };
+constexpr int PROGRAMS = FRAGMENTS * 2;
+
+const char* const FRAGMENT_HEAD = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 uniform mediump vec4 u_flags;
@@ -112,21 +116,48 @@ varying vec2 v_texCoord;
 varying vec3 v_line;
 void main() {
   vec4 color = v_color;
-  if (u_flags.w > 2.5)
-    color.a *= clamp(1.0 - abs(v_line.x), 0.0, 1.0) * clamp(0.5 + v_line.y, 0.0, 1.0) *
-               clamp(0.5 + v_line.z - v_line.y, 0.0, 1.0);
-  if (u_flags.w > 1.5 && u_flags.w < 2.5) {
-    vec2 fromCentre = 2.0 * (gl_PointCoord - vec2(0.5));
-    float u2 = dot(fromCentre, fromCentre);
-    if (u2 > 1.0) discard;
-    float radius = 0.5 * u_flags.y;
-    float inner = (radius - 1.0) / radius;
-    color.a = min(1.0, color.a * max(1.0, (1.0 - u2) / (1.0 - inner * inner)));
-  }
-  if (u_flags.z > 0.5) color *= texture2D(u_texture, v_texCoord);
+)";
+
+// A smooth line's alpha from the place across and along it (drawLinesSmooth).
+const char* const FRAGMENT_SMOOTH_LINE = R"(
+  color.a *= clamp(1.0 - abs(v_line.x), 0.0, 1.0) * clamp(0.5 + v_line.y, 0.0, 1.0) *
+             clamp(0.5 + v_line.z - v_line.y, 0.0, 1.0);
+)";
+
+// A round point is as Mesa's llvmpipe draws a smooth one: the disc of the
+// point's size, its alpha raised towards the centre: times
+// max(1, (1 - u^2) / (1 - k)), u the distance from the centre over the
+// radius r, k = ((r - 1) / r)^2 (measured, desktop against offscreen GL, at
+// the program's sizes 5 and 10 and alphas 0.25, 0.5 and 1).
+const char* const FRAGMENT_ROUND_POINT = R"(
+  vec2 fromCentre = 2.0 * (gl_PointCoord - vec2(0.5));
+  float u2 = dot(fromCentre, fromCentre);
+  if (u2 > 1.0) discard;
+  float radius = 0.5 * u_flags.y;
+  float inner = (radius - 1.0) / radius;
+  color.a = min(1.0, color.a * max(1.0, (1.0 - u2) / (1.0 - inner * inner)));
+)";
+
+const char* const FRAGMENT_TEXTURED = R"(
+  color *= texture2D(u_texture, v_texCoord);
+)";
+
+const char* const FRAGMENT_TAIL = R"(
   gl_FragColor = color;
 }
 )";
+
+std::string fragmentShader(int program) {
+    const int fragment = program / 2;
+    std::string s = FRAGMENT_HEAD;
+    if (fragment == SMOOTH_LINE)
+        s += FRAGMENT_SMOOTH_LINE;
+    if (fragment == ROUND_POINT)
+        s += FRAGMENT_ROUND_POINT;
+    if (program % 2 == 1)
+        s += FRAGMENT_TEXTURED;
+    return s + FRAGMENT_TAIL;
+}
 
 // The light's uniform (the struct Light of vertex_stage.h) field by field, as
 // WebGL takes it: three values a field, the scalars' in the first.
@@ -206,6 +237,39 @@ struct State {
     GLfloat shininess = 0;
     bool lightChanged = true;
     ClientArray arrays[ATTRIBUTES];
+    // Kept here and sent with each draw, since draws reach WebGL at the
+    // frame's end.
+    bool depthTest = false, blend = false, cullFace = false;
+    GLuint texture = 0;
+    // Unknown until first set: the canvas's size.
+    std::array<GLint, 4> viewport = {-1, -1, -1, -1};
+    LightValues light{};
+};
+
+// A draw as the frame keeps it: its records' place in the frame's bytes
+// and the state it is drawn with.
+struct Draw {
+    GLenum mode = 0; // as WebGL draws it; quads and quad strips by indices
+    GLsizei count = 0;
+    size_t offset = 0; // of its first record in the frame's bytes
+    GLsizei stride = 0;
+    AttributeLayout layout[ATTRIBUTES]; // offsets from its first record
+    bool colorArray = false;
+    std::array<GLfloat, 4> color{};
+    Matrix modelView{}, projection{};
+    unsigned modelViewVersion = 0, projectionVersion = 0;
+    bool lighting = false;
+    LightValues light{};
+    std::array<GLfloat, 4> flags{}; // the point size below 0: any
+    bool depthTest = false, blend = false, cullFace = false;
+    GLuint texture = 0;
+    std::array<GLint, 4> viewport{};
+};
+
+// The frame's draws, in order, and their records, sent together.
+struct Frame {
+    std::vector<Draw> draws;
+    std::vector<unsigned char> bytes;
 };
 
 // An index buffer that draws quads as triangles, and how many indices it has.
@@ -219,23 +283,33 @@ struct IndexPattern {
     GLsizei indices = 0;
 };
 
-// What WebGL has been handed, so that only changes reach it.
-struct Sent {
-    bool ready = false;
-    GLuint program = 0, vertexBuffer = 0;
-    GLsizeiptr vertexBytes = 0;
-    // The indices that draw quads and quad strips as triangles; the one bound.
-    IndexPattern quads, quadStrips;
-    GLuint boundIndices = 0;
-    // The uniforms' locations.
+// A shader program, built when a draw first needs it: its uniforms'
+// locations and the values it has been handed (each program keeps its own).
+struct Program {
+    GLuint id = 0;
     GLint modelViewAt = -1, projectionAt = -1, normalMatrixAt = -1, flagsAt = -1;
     GLint lightAt[LIGHT_FIELDS] = {};
     unsigned modelViewVersion = 0, projectionVersion = 0, normalMatrixVersion = 0;
     LightValues light{};
     bool lightSent = false;
     std::array<GLfloat, 4> flags = {-1, -1, -1, -1};
+};
+
+// What WebGL has been handed, so that only changes reach it.
+struct Sent {
+    bool ready = false;
+    GLuint vertexShader = 0, vertexBuffer = 0;
+    Program programs[PROGRAMS];
+    int program = -1; // in use
+    // The indices that draw quads and quad strips as triangles; the one bound.
+    IndexPattern quads, quadStrips;
+    GLuint boundIndices = 0;
     std::array<GLfloat, 4> color = {-1, -1, -1, -1};
     AttributeLayout layout[ATTRIBUTES];
+    // Where the attributes' pointers start in the vertex buffer, and their
+    // records' stride (0: not one stride).
+    size_t base = 0;
+    GLsizei stride = 0;
     bool depthTest = false, blend = false, cullFace = false;
     GLuint texture = 0;
     // Unknown until first set: the canvas's size.
@@ -244,6 +318,7 @@ struct Sent {
 
 State state;
 Sent sent;
+Frame frame;
 
 Matrix& current() {
     return state.stacks[state.matrixMode].back();
@@ -292,26 +367,30 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-void setUp() {
+// Builds program `index` (fragmentShader) with the one vertex shader.
+void build(int index) {
+    Program& p = sent.programs[index];
     const GLuint program = glCreateProgram();
-    const std::string vertexShader = std::string(VERTEX_STAGE_GLSL) + VERTEX_SHADER_MAIN;
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader.c_str()));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER));
+    glAttachShader(program, sent.vertexShader);
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(index).c_str()));
     const char* const names[ATTRIBUTES] = {"a_position", "a_normal", "a_texCoord", "a_color"};
     for (GLuint i = 0; i < ATTRIBUTES; ++i)
         glBindAttribLocation(program, i, names[i]);
     glLinkProgram(program);
     failUnlessBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
-    glUseProgram(program);
-    sent.program = program;
-    sent.modelViewAt = glGetUniformLocation(program, "u_modelView");
-    sent.projectionAt = glGetUniformLocation(program, "u_projection");
-    sent.normalMatrixAt = glGetUniformLocation(program, "u_normalMatrix");
+    p.id = program;
+    p.modelViewAt = glGetUniformLocation(program, "u_modelView");
+    p.projectionAt = glGetUniformLocation(program, "u_projection");
+    p.normalMatrixAt = glGetUniformLocation(program, "u_normalMatrix");
     for (int i = 0; i < LIGHT_FIELDS; ++i)
-        sent.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
-    sent.flagsAt = glGetUniformLocation(program, "u_flags");
+        p.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
+    p.flagsAt = glGetUniformLocation(program, "u_flags");
     // The sampler stays on texture unit 0, its default.
+}
 
+void setUp() {
+    const std::string vertexShader = std::string(VERTEX_STAGE_GLSL) + VERTEX_SHADER_MAIN;
+    sent.vertexShader = compile(GL_VERTEX_SHADER, vertexShader.c_str());
     glGenBuffers(1, &sent.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
     glGenBuffers(1, &sent.quads.buffer);
@@ -319,14 +398,6 @@ void setUp() {
     // The normal of primitives that give none, as GL starts with it.
     glVertexAttrib3f(NORMAL, 0, 0, 1);
     sent.ready = true;
-}
-
-// The buffer grows to the largest draw and keeps its size.
-void ensureVertexBytes(GLsizeiptr bytes) {
-    if (bytes <= sent.vertexBytes)
-        return;
-    glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_DYNAMIC_DRAW);
-    sent.vertexBytes = bytes;
 }
 
 // Quads as two triangles each, (0 1 2) and (0 2 3): the facing GL gives them.
@@ -369,8 +440,10 @@ void sendCap(GLenum cap, bool on, bool& was) {
     sendCap(cap, on);
 }
 
-// GL's capabilities: those WebGL lacks are kept here, those it has reach it
-// when they change.
+void drawFrame();
+
+// GL's capabilities: those the draws need are kept here and reach WebGL with
+// them; others reach it after the frame's draws kept so far.
 void setCapability(GLenum cap, bool on) {
     switch (cap) {
     case GL_LIGHTING:
@@ -394,15 +467,16 @@ void setCapability(GLenum cap, bool on) {
         state.lineSmooth = on;
         return;
     case GL_DEPTH_TEST:
-        sendCap(cap, on, sent.depthTest);
+        state.depthTest = on;
         return;
     case GL_BLEND:
-        sendCap(cap, on, sent.blend);
+        state.blend = on;
         return;
     case GL_CULL_FACE:
-        sendCap(cap, on, sent.cullFace);
+        state.cullFace = on;
         return;
     default:
+        drawFrame();
         sendCap(cap, on);
     }
 }
@@ -431,74 +505,96 @@ shader_math::Light lightOf() {
     return l;
 }
 
-void sendUniforms(GLenum mode) {
-    if (sent.modelViewVersion != state.matrixVersion[0]) {
-        sent.modelViewVersion = state.matrixVersion[0];
-        glUniformMatrix4fv(sent.modelViewAt, 1, GL_FALSE, state.stacks[0].back().data());
+// The light's values as the shader takes them, worked out again only when
+// the light or the material changed.
+const LightValues& lightValues() {
+    if (state.lightChanged) {
+        state.lightChanged = false;
+        state.light = valuesOf(lightOf());
     }
-    if (sent.projectionVersion != state.matrixVersion[1]) {
-        sent.projectionVersion = state.matrixVersion[1];
-        glUniformMatrix4fv(sent.projectionAt, 1, GL_FALSE, state.stacks[1].back().data());
+    return state.light;
+}
+
+// The program a draw's flags ask for, in use and built if need be.
+Program& useProgramOf(const Draw& d) {
+    const int fragment = d.flags[3] > 2.5 ? SMOOTH_LINE : d.flags[3] > 1.5 ? ROUND_POINT : PLAIN;
+    const int index = fragment * 2 + (d.flags[2] > 0.5f ? 1 : 0);
+    Program& p = sent.programs[index];
+    if (p.id == 0)
+        build(index);
+    if (sent.program != index) {
+        sent.program = index;
+        glUseProgram(p.id);
     }
-    if (state.lighting) {
-        if (sent.normalMatrixVersion != state.matrixVersion[0]) {
-            sent.normalMatrixVersion = state.matrixVersion[0];
-            glUniformMatrix3fv(sent.normalMatrixAt, 1, GL_FALSE,
-                               normalMatrix(state.stacks[0].back()).data());
+    return p;
+}
+
+void sendUniforms(const Draw& d) {
+    Program& p = useProgramOf(d);
+    if (p.modelViewVersion != d.modelViewVersion) {
+        p.modelViewVersion = d.modelViewVersion;
+        glUniformMatrix4fv(p.modelViewAt, 1, GL_FALSE, d.modelView.data());
+    }
+    if (p.projectionVersion != d.projectionVersion) {
+        p.projectionVersion = d.projectionVersion;
+        glUniformMatrix4fv(p.projectionAt, 1, GL_FALSE, d.projection.data());
+    }
+    if (d.lighting) {
+        if (p.normalMatrixVersion != d.modelViewVersion) {
+            p.normalMatrixVersion = d.modelViewVersion;
+            glUniformMatrix3fv(p.normalMatrixAt, 1, GL_FALSE, normalMatrix(d.modelView).data());
         }
-        if (state.lightChanged) {
-            state.lightChanged = false;
-            const LightValues values = valuesOf(lightOf());
-            for (int i = 0; i < LIGHT_FIELDS; ++i) {
-                if (sent.lightSent && values[i] == sent.light[i])
-                    continue;
-                if (LIGHT_FIELD_SIZES[i] == 3)
-                    glUniform3fv(sent.lightAt[i], 1, values[i].data());
-                else
-                    glUniform1f(sent.lightAt[i], values[i][0]);
-            }
-            sent.light = values;
-            sent.lightSent = true;
+        for (int i = 0; i < LIGHT_FIELDS; ++i) {
+            if (p.lightSent && d.light[i] == p.light[i])
+                continue;
+            if (LIGHT_FIELD_SIZES[i] == 3)
+                glUniform3fv(p.lightAt[i], 1, d.light[i].data());
+            else
+                glUniform1f(p.lightAt[i], d.light[i][0]);
         }
+        p.light = d.light;
+        p.lightSent = true;
     }
     // The point size matters to points alone: other draws keep the one sent.
-    const bool points = mode == GL_POINTS;
-    const bool smoothLines = mode == GL_LINES && state.lineSmooth;
-    const std::array<GLfloat, 4> flags = {
-        state.lighting ? 1.0f : 0.0f, points ? state.pointSize : sent.flags[1],
-        state.texture2D && state.arrays[TEX_COORD].enabled ? 1.0f : 0.0f,
-        points        ? (state.pointSmooth ? 2.0f : 1.0f)
-        : smoothLines ? 3.0f
-                      : 0.0f};
-    if (flags != sent.flags) {
-        sent.flags = flags;
-        glUniform4fv(sent.flagsAt, 1, flags.data());
+    std::array<GLfloat, 4> flags = d.flags;
+    if (flags[1] < 0)
+        flags[1] = p.flags[1];
+    if (flags != p.flags) {
+        p.flags = flags;
+        glUniform4fv(p.flagsAt, 1, flags.data());
     }
 }
 
-// The arrays' records uploaded as they are, from the position's pointer on.
-// Returns false when there is nothing to draw from.
-bool sendVertices(GLint first, GLsizei count) {
-    const ClientArray& position = state.arrays[POSITION];
-    if (!position.enabled || position.pointer == nullptr)
-        return false;
-    const unsigned char* base = position.pointer;
-    const GLsizei stride =
-        position.stride ? position.stride : position.size * typeBytes(position.type);
-    std::uintptr_t end = 0;
-    for (GLuint i = 0; i < ATTRIBUTES; ++i) {
-        const ClientArray& a = state.arrays[i];
-        AttributeLayout want;
-        if (a.enabled && a.pointer != nullptr) {
-            want.enabled = true;
-            want.size = a.size;
-            want.type = a.type;
-            want.stride = a.stride ? a.stride : a.size * typeBytes(a.type);
-            want.offset = std::uintptr_t(a.pointer - base);
-            const std::uintptr_t last =
-                want.offset + std::uintptr_t(count - 1) * want.stride + a.size * typeBytes(a.type);
-            end = last > end ? last : end;
+// Quads and quad strips are drawn by indices, 16-bit: the vertices a draw
+// may start at and reach through the attributes' pointers as they are.
+bool indexable(const Draw& d, size_t first) {
+    if (d.mode != GL_QUADS && d.mode != GL_QUAD_STRIP)
+        return true;
+    return first % (d.mode == GL_QUADS ? 4 : 2) == 0 && first + size_t(d.count) <= 65532;
+}
+
+// The attributes' pointers for the draw: those sent if its records are
+// whole strides past their start, else pointers to its records. Returns the
+// draw's first vertex through them.
+size_t sendAttributes(const Draw& d) {
+    size_t base = d.offset;
+    if (d.stride != 0 && d.stride == sent.stride && d.offset >= sent.base &&
+        (d.offset - sent.base) % size_t(d.stride) == 0 &&
+        indexable(d, (d.offset - sent.base) / size_t(d.stride))) {
+        bool same = true;
+        for (GLuint i = 0; i < ATTRIBUTES; ++i) {
+            AttributeLayout a = d.layout[i];
+            if (a.enabled)
+                a.offset += sent.base;
+            same = same && !(a != sent.layout[i]);
         }
+        if (same)
+            base = sent.base;
+    }
+    for (GLuint i = 0; i < ATTRIBUTES; ++i) {
+        AttributeLayout want = d.layout[i];
+        if (want.enabled)
+            want.offset += base;
         AttributeLayout& had = sent.layout[i];
         if (want != had) {
             if (want.enabled)
@@ -513,16 +609,122 @@ bool sendVertices(GLint first, GLsizei count) {
             had = want;
         }
     }
+    sent.base = base;
+    sent.stride = d.stride;
     // A draw with colours per vertex leaves the constant colour unknown.
-    if (state.arrays[COLOR].enabled)
+    if (d.colorArray)
         sent.color = {-1, -1, -1, -1};
-    else if (sent.color != state.color) {
-        sent.color = state.color;
-        glVertexAttrib4fv(COLOR, state.color.data());
+    else if (sent.color != d.color) {
+        sent.color = d.color;
+        glVertexAttrib4fv(COLOR, d.color.data());
     }
-    ensureVertexBytes(GLsizeiptr(end));
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(end), base + std::uintptr_t(first) * stride);
-    return true;
+    return d.stride != 0 ? (d.offset - base) / size_t(d.stride) : 0;
+}
+
+void sendDraw(const Draw& d) {
+    sendCap(GL_DEPTH_TEST, d.depthTest, sent.depthTest);
+    sendCap(GL_BLEND, d.blend, sent.blend);
+    sendCap(GL_CULL_FACE, d.cullFace, sent.cullFace);
+    if (sent.texture != d.texture) {
+        sent.texture = d.texture;
+        glBindTexture(GL_TEXTURE_2D, d.texture);
+    }
+    if (sent.viewport != d.viewport) {
+        sent.viewport = d.viewport;
+        glViewport(d.viewport[0], d.viewport[1], d.viewport[2], d.viewport[3]);
+    }
+    sendUniforms(d);
+    const size_t first = sendAttributes(d);
+    if (d.mode == GL_QUADS || d.mode == GL_QUAD_STRIP) {
+        const bool strip = d.mode == GL_QUAD_STRIP;
+        const GLsizei quads = strip ? d.count / 2 - 1 : d.count / 4;
+        const size_t firstQuad = first / (strip ? 2 : 4);
+        bindIndices(strip ? sent.quadStrips : sent.quads, strip ? QUAD_STRIP_CORNERS : QUAD_CORNERS,
+                    GLsizei(firstQuad) + quads);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(firstQuad * 6 * sizeof(GLushort)));
+        return;
+    }
+    glDrawArrays(d.mode, GLint(first), d.count);
+}
+
+// The frame's draws so far: their records in one upload, then each draw with
+// the state it was kept with.
+void drawFrame() {
+    if (frame.draws.empty())
+        return;
+    // New storage each frame: WebGL need not wait for the last frame's draws
+    // to finish reading the old.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.bytes.size()), frame.bytes.data(),
+                 GL_STREAM_DRAW);
+    for (const Draw& d : frame.draws)
+        sendDraw(d);
+    // The capacity stays: the next frame needs no new memory.
+    frame.draws.clear();
+    frame.bytes.clear();
+}
+
+// Keeps a draw of the arrays' records `first` to `first + count`, copied as
+// they are from the position's record on, with GL's state now. `mode` is
+// what WebGL draws, `primitive` the GL primitive the program asked for.
+void keepDraw(GLenum mode, GLenum primitive, GLint first, GLsizei count) {
+    const ClientArray& position = state.arrays[POSITION];
+    if (!position.enabled || position.pointer == nullptr)
+        return;
+    Draw d;
+    d.mode = mode;
+    d.count = count;
+    const GLsizei positionStride =
+        position.stride ? position.stride : position.size * typeBytes(position.type);
+    const unsigned char* base = position.pointer + std::uintptr_t(first) * positionStride;
+    std::uintptr_t end = 0;
+    d.stride = positionStride;
+    for (GLuint i = 0; i < ATTRIBUTES; ++i) {
+        const ClientArray& a = state.arrays[i];
+        if (!a.enabled || a.pointer == nullptr)
+            continue;
+        AttributeLayout& l = d.layout[i];
+        l.enabled = true;
+        l.size = a.size;
+        l.type = a.type;
+        l.stride = a.stride ? a.stride : a.size * typeBytes(a.type);
+        l.offset = std::uintptr_t(a.pointer - position.pointer);
+        const std::uintptr_t last =
+            l.offset + std::uintptr_t(count - 1) * l.stride + a.size * typeBytes(a.type);
+        end = last > end ? last : end;
+        if (l.stride != d.stride)
+            d.stride = 0;
+    }
+    // Each draw's records start at a multiple of four strides, so that the
+    // next draw of the same records can often go through the same pointers,
+    // quads included.
+    const size_t align = d.stride != 0 ? 4 * size_t(d.stride) : 4;
+    d.offset = (frame.bytes.size() + align - 1) / align * align;
+    frame.bytes.resize(d.offset + end);
+    std::memcpy(frame.bytes.data() + d.offset, base, end);
+
+    d.colorArray = state.arrays[COLOR].enabled;
+    d.color = state.color;
+    d.modelView = state.stacks[0].back();
+    d.projection = state.stacks[1].back();
+    d.modelViewVersion = state.matrixVersion[0];
+    d.projectionVersion = state.matrixVersion[1];
+    d.lighting = state.lighting;
+    if (d.lighting)
+        d.light = lightValues();
+    const bool points = primitive == GL_POINTS;
+    const bool smoothLines = primitive == GL_LINES && state.lineSmooth;
+    d.flags = {state.lighting ? 1.0f : 0.0f, points ? state.pointSize : -1.0f,
+               state.texture2D && state.arrays[TEX_COORD].enabled ? 1.0f : 0.0f,
+               points        ? (state.pointSmooth ? 2.0f : 1.0f)
+               : smoothLines ? 3.0f
+                             : 0.0f};
+    d.depthTest = state.depthTest;
+    d.blend = state.blend;
+    d.cullFace = state.cullFace;
+    d.texture = state.texture;
+    d.viewport = state.viewport;
+    frame.draws.push_back(d);
 }
 
 // A record of a smooth line's quad (drawLinesSmooth).
@@ -555,12 +757,12 @@ void colourOf(GLint i, GLubyte out[4]) {
 // along the line it is handed.
 void drawLinesSmooth(GLint first, GLsizei count) {
     const ClientArray& p = state.arrays[POSITION];
-    if (!p.enabled || p.pointer == nullptr || p.type != GL_FLOAT || sent.viewport[2] <= 0)
+    if (!p.enabled || p.pointer == nullptr || p.type != GL_FLOAT || state.viewport[2] <= 0)
         return;
     const GLsizei stride = p.stride ? p.stride : p.size * 4;
     const Matrix mvp = multiply(state.stacks[1].back(), state.stacks[0].back());
-    const double vx = sent.viewport[0], vy = sent.viewport[1], vw = sent.viewport[2],
-                 vh = sent.viewport[3];
+    const double vx = state.viewport[0], vy = state.viewport[1], vw = state.viewport[2],
+                 vh = state.viewport[3];
     struct End {
         double x, y, z; // window x, y; normalised depth
         bool ok;
@@ -618,10 +820,7 @@ void drawLinesSmooth(GLint first, GLsizei count) {
     state.arrays[NORMAL] = {true, 3, GL_FLOAT, size, base + offsetof(LineCorner, across)};
     state.arrays[TEX_COORD] = {};
     state.arrays[COLOR] = {true, 4, GL_UNSIGNED_BYTE, size, base + offsetof(LineCorner, color)};
-    if (sendVertices(0, GLsizei(corners.size()))) {
-        sendUniforms(GL_LINES);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(corners.size()));
-    }
+    keepDraw(GL_TRIANGLES, GL_LINES, 0, GLsizei(corners.size()));
     std::memcpy(state.arrays, kept, sizeof kept);
 }
 
@@ -630,27 +829,71 @@ void drawLinesSmooth(GLint first, GLsizei count) {
 extern "C" {
 
 void webFfBindTexture(GLenum target, GLuint texture) {
-    if (target == GL_TEXTURE_2D && texture == sent.texture)
+    if (target == GL_TEXTURE_2D) {
+        state.texture = texture;
         return;
-    if (target == GL_TEXTURE_2D)
-        sent.texture = texture;
+    }
+    drawFrame();
     glBindTexture(target, texture);
 }
 
 void webFfGetIntegerv(GLenum pname, GLint* params) {
     if (pname == GL_TEXTURE_BINDING_2D) {
-        *params = GLint(sent.texture);
+        *params = GLint(state.texture);
         return;
     }
+    if (pname == GL_VIEWPORT && state.viewport[2] >= 0) {
+        std::memcpy(params, state.viewport.data(), sizeof state.viewport);
+        return;
+    }
+    drawFrame();
     glGetIntegerv(pname, params);
 }
 
 void webFfViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-    const std::array<GLint, 4> viewport = {x, y, width, height};
-    if (viewport == sent.viewport)
-        return;
-    sent.viewport = viewport;
-    glViewport(x, y, width, height);
+    state.viewport = {x, y, width, height};
+}
+
+void webFfBlendFunc(GLenum sfactor, GLenum dfactor) {
+    drawFrame();
+    glBlendFunc(sfactor, dfactor);
+}
+
+void webFfClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+    drawFrame();
+    glClearColor(r, g, b, a);
+}
+
+void webFfClear(GLbitfield mask) {
+    drawFrame();
+    glClear(mask);
+}
+
+namespace {
+// Texture images and parameters go to the texture the program has bound.
+void bindKeptTexture() {
+    drawFrame();
+    if (sent.texture != state.texture) {
+        sent.texture = state.texture;
+        glBindTexture(GL_TEXTURE_2D, state.texture);
+    }
+}
+} // namespace
+
+void webFfTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                     GLsizei height, GLint border, GLenum format, GLenum type, const void* pixels) {
+    bindKeptTexture();
+    glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+void webFfTexParameterf(GLenum target, GLenum pname, GLfloat param) {
+    bindKeptTexture();
+    glTexParameterf(target, pname, param);
+}
+
+void webFfSwapBuffers(void) {
+    drawFrame();
+    glutSwapBuffers();
 }
 
 void webFfEnable(GLenum cap) {
@@ -843,18 +1086,8 @@ void webFfDrawArrays(GLenum mode, GLint first, GLsizei count) {
         count -= count % 4;
     if (mode == GL_QUAD_STRIP)
         count = count < 4 ? 0 : count - count % 2;
-    if (count == 0 || !sendVertices(first, count))
-        return;
-    sendUniforms(mode);
-    if (mode == GL_QUADS || mode == GL_QUAD_STRIP) {
-        const bool strip = mode == GL_QUAD_STRIP;
-        const GLsizei quads = strip ? count / 2 - 1 : count / 4;
-        bindIndices(strip ? sent.quadStrips : sent.quads, strip ? QUAD_STRIP_CORNERS : QUAD_CORNERS,
-                    quads);
-        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_SHORT, nullptr);
-        return;
-    }
-    glDrawArrays(mode, 0, count);
+    if (count > 0)
+        keepDraw(mode, mode, first, count);
 }
 
 } // extern "C"

@@ -1,13 +1,17 @@
 #pragma once
 // The browser layer's own fixed-function GL (fixed_function.cpp): exactly the
 // GL 1.x the desktop sources draw with and WebGL 1 lacks, kept as state in
-// wasm and drawn with one shader program and one vertex buffer through
-// Emscripten's WebGL bindings. Per draw it makes only the WebGL calls whose
-// state changed: at best one bufferSubData and one draw.
+// wasm and drawn through Emscripten's WebGL bindings with one vertex shader,
+// a fragment shader for each kind of fragment (plain, round point, smooth
+// line; textured or not) and one vertex buffer. A frame's draws are kept,
+// each with the state it needs, and sent when the frame ends (or before a
+// call that needs them drawn): the frame's records in one bufferData, then
+// per draw only the WebGL calls whose state changed, at best the draw alone.
 //
 // The layer's files reach these by their GL names through
-// fixed_function_names.h; other GL calls WebGL has as they are (texture
-// images and parameters, blending, clearing) go to the bindings directly.
+// fixed_function_names.h; the other GL calls WebGL has as they are go to the
+// bindings directly (texture names; the rest through the webFf calls below,
+// which first send the frame's draws).
 //
 // Limited to what the program asks for: the modelview and projection
 // matrices; one light (GL_LIGHT0), lit per vertex by GL 1.1's equations
@@ -49,6 +53,16 @@ void webFfNormalPointer(GLenum type, GLsizei stride, const void* pointer);
 void webFfTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
 void webFfColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer);
 void webFfDrawArrays(GLenum mode, GLint first, GLsizei count);
+
+// The calls WebGL has that draw, or act on the bound texture, or end the
+// frame: each first sends the frame's draws kept so far.
+void webFfBlendFunc(GLenum sfactor, GLenum dfactor);
+void webFfClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a);
+void webFfClear(GLbitfield mask);
+void webFfTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
+                     GLsizei height, GLint border, GLenum format, GLenum type, const void* pixels);
+void webFfTexParameterf(GLenum target, GLenum pname, GLfloat param);
+void webFfSwapBuffers(void);
 
 #ifdef __cplusplus
 }

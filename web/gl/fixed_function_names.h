@@ -1,7 +1,9 @@
 #pragma once
 // In the browser, the GL 1.x calls the layer's own files make (batching.cpp,
 // flushing_calls.cpp, the stand-ins) go to its fixed-function GL
-// (fixed_function.h); the others reach WebGL as they are. Natively the names
+// (fixed_function.h), and so do the calls WebGL has that must come after the
+// frame's kept draws (clearing, blending, texture images and parameters, the
+// frame's end); the others reach WebGL as they are. Natively the names
 // stay GL's where the layer's tests record what it hands to GL, and are the
 // fixed-function GL's where a test runs it against a stand-in WebGL
 // (WEB_GL_FIXED_FUNCTION_NATIVE).
@@ -34,4 +36,10 @@
 #define glTexCoordPointer webFfTexCoordPointer
 #define glColorPointer webFfColorPointer
 #define glDrawArrays webFfDrawArrays
+#define glBlendFunc webFfBlendFunc
+#define glClearColor webFfClearColor
+#define glClear webFfClear
+#define glTexImage2D webFfTexImage2D
+#define glTexParameterf webFfTexParameterf
+#define glutSwapBuffers webFfSwapBuffers
 #endif
