@@ -132,29 +132,17 @@ test('clip marks and Save picture', async (t) => {
     assert.equal(name, 'strandix-frame-1350.png');
     const png = PNG.sync.read(Buffer.from(bytes, 'base64'));
     // The canvas's own pixels, the frame drawn and read in one task.
-    const canvas = await page.eval(`(() => {
-      const canvas = document.getElementById('canvas');
-      Module._webDrawShown();
-      const gl = canvas.getContext('webgl2') ?? canvas.getContext('webgl');
-      const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
-      const pixels = new Uint8Array(w * h * 4);
-      gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
-      let text = '';
-      for (const b of pixels) text += String.fromCharCode(b);
-      return { w, h, width: canvas.width, height: canvas.height, frame: Module._webFrameCount(), pixels: btoa(text) };
-    })()`);
+    const canvas = await canvasPixels(page);
     assert.equal(canvas.frame, 1350);
     assert.deepEqual([png.width, png.height], [canvas.width, canvas.height]);
     assert.deepEqual([canvas.w, canvas.h], [canvas.width, canvas.height]);
-    const gl = Buffer.from(canvas.pixels, 'base64');
     let differ = 0;
     let first = null;
     for (let y = 0; y < png.height; ++y)
       for (let x = 0; x < png.width; ++x)
         for (let k = 0; k < 4; ++k) {
-          // GL's rows go up from the bottom.
           const a = png.data[(y * png.width + x) * 4 + k];
-          const b = gl[((png.height - 1 - y) * png.width + x) * 4 + k];
+          const b = canvas.pixels[(y * png.width + x) * 4 + k];
           if (a !== b) {
             ++differ;
             first ??= { x, y, k, png: a, canvas: b };
