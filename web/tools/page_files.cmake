@@ -101,19 +101,19 @@ foreach(path ${linked} ${on_demand})
   endif()
   get_filename_component(name ${path} NAME)
   if(path MATCHES "\\.m?js$")
-    # Served without whole-line comments and indentation, checked again.
+    # Served minified, checked again.
     get_filename_component(extension ${path} LAST_EXT)
-    set(stripped ${OUTPUT_DIR}/${name}.stripped${extension})
-    execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/strip_comments.mjs ${SOURCE_DIR}/${path}
-        ${stripped}
+    set(minified ${OUTPUT_DIR}/${name}.min${extension})
+    execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/minify_script.mjs ${SOURCE_DIR}/${path}
+        ${minified}
       COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(COMMAND ${NODE} --check ${stripped}
+    execute_process(COMMAND ${NODE} --check ${minified}
       RESULT_VARIABLE status ERROR_VARIABLE error)
     if(NOT status EQUAL 0)
-      message(FATAL_ERROR "web/${path} without its comments is not valid JavaScript:\n${error}")
+      message(FATAL_ERROR "web/${path} minified is not valid JavaScript:\n${error}")
     endif()
-    file(COPY_FILE ${stripped} ${OUTPUT_DIR}/${name} ONLY_IF_DIFFERENT)
-    file(REMOVE ${stripped})
+    file(COPY_FILE ${minified} ${OUTPUT_DIR}/${name} ONLY_IF_DIFFERENT)
+    file(REMOVE ${minified})
   else()
     configure_file(${SOURCE_DIR}/${path} ${OUTPUT_DIR}/${name} COPYONLY)
   endif()
@@ -137,7 +137,7 @@ list(JOIN entries ",\n  " joined)
 file(WRITE ${OUTPUT_DIR}/page_files.json.new "{\n  ${joined}\n}\n")
 # The offline worker, written for the files listed and then listed itself;
 # its code served like the page's scripts.
-execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/strip_comments.mjs ${SOURCE_DIR}/page/offline_worker.js
+execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/minify_script.mjs ${SOURCE_DIR}/page/offline_worker.js
     ${OUTPUT_DIR}/offline_worker.code.js
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${NODE} ${SOURCE_DIR}/tools/offline_worker.mjs ${OUTPUT_DIR}
