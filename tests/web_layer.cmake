@@ -54,6 +54,13 @@ target_link_libraries(web_gl_tests PRIVATE web_gl_drawing_through_layer web_gl_d
   strandix_input strandix_gtest_main)
 strandix_gtests(web_gl_tests QUIET 2 QUICK)
 
+# The rope as WebGL 2 builds it on the GPU (web/gl/rope_stage.h): the
+# shader's twin against the desktop's tube and shadows, recorded.
+add_executable(web_rope_stage_tests web_layer/rope_stage_test.cpp)
+target_link_libraries(web_rope_stage_tests PRIVATE gl_recorder strandix_sim strandix_trig
+  strandix_gtest_main)
+strandix_gtests(web_rope_stage_tests QUIET 2 QUICK)
+
 # Scripts of the page's that run under node's test runner, no browser and no
 # browser build: the touch and mouse mappings (which events reach the
 # program, as what), and the page server (on a folder the test

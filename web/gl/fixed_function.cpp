@@ -3,6 +3,7 @@
 // renaming headers.
 #include "web/gl/fixed_function.h"
 
+#include "web/gl/rope_stage.h"
 #include "web/gl/vertex_stage.h"
 
 #include <GLES2/gl2.h>
@@ -401,11 +402,13 @@ void setUp() {
 }
 
 // Quads as two triangles each, (0 1 2) and (0 2 3): the facing GL gives them.
-// The quads of a quad strip, 2q 2q+1 2q+3 2q+2 in the order GL gives their
-// corners, split the way the desktop's GL splits them, along 2q to 2q+3:
-// the other diagonal lights and shades the tube's quads otherwise.
+// The quads of a quad strip split the way the desktop's GL splits them
+// (QUAD_STRIP_SPLIT).
 constexpr IndexPattern::Quad QUAD_CORNERS = {4, {0, 1, 2, 0, 2, 3}};
-constexpr IndexPattern::Quad QUAD_STRIP_CORNERS = {2, {0, 1, 3, 0, 3, 2}};
+constexpr IndexPattern::Quad QUAD_STRIP_CORNERS = {
+    2,
+    {GLushort(QUAD_STRIP_SPLIT[0]), GLushort(QUAD_STRIP_SPLIT[1]), GLushort(QUAD_STRIP_SPLIT[2]),
+     GLushort(QUAD_STRIP_SPLIT[3]), GLushort(QUAD_STRIP_SPLIT[4]), GLushort(QUAD_STRIP_SPLIT[5])}};
 
 // Binds the pattern's indices, made for at least `quads` quads.
 void bindIndices(IndexPattern& p, const IndexPattern::Quad& corners, GLsizei quads) {
