@@ -16,6 +16,8 @@
 // the place of the nearest position before it that does (else the first
 // after it), so that its quads have no area and the strip joins the
 // positions around it, as the desktop's strip that leaves it out does.
+// WebGL's shaders index arrays by constants and loop indices alone: a ring
+// position is found by a loop over them.
 
 #include <tuple>
 
@@ -35,7 +37,10 @@
     RopeCorner tubeCornerOf(vec3 position0, vec3 normal0, vec3 binormal0, vec3 position1,          \
                             vec3 normal1, vec3 binormal1, vec3 ring[ROPE_RING_CAPACITY],           \
                             real ringPosition, real end) {                                         \
-        vec3 direction = ring[int(ringPosition)];                                                  \
+        vec3 direction = ring[0];                                                                  \
+        for (int j = 0; j < ROPE_RING_CAPACITY; ++j)                                               \
+            if (j == int(ringPosition))                                                            \
+                direction = ring[j];                                                               \
         RopeCorner corner;                                                                         \
         if (end > 0.5) {                                                                           \
             corner.normal = ringOffsetOf(normal1, binormal1, direction);                           \
@@ -64,14 +69,17 @@
         int positions = int(ringPositions);                                                        \
         int wanted = int(ringPosition);                                                            \
         int drawn = -1;                                                                            \
+        vec3 direction = ring[0];                                                                  \
         for (int j = 0; j < ROPE_RING_CAPACITY; ++j) {                                             \
             if (j >= positions)                                                                    \
                 break;                                                                             \
             vec3 point0 = position0 + ringOffsetOf(normal0, binormal0, ring[j]);                   \
             vec3 point1 = position1 + ringOffsetOf(normal1, binormal1, ring[j]);                   \
             if (castsShadow(light, point0, point1)) {                                              \
-                if (j <= wanted || drawn < 0)                                                      \
+                if (j <= wanted || drawn < 0) {                                                    \
                     drawn = j;                                                                     \
+                    direction = ring[j];                                                           \
+                }                                                                                  \
                 if (j >= wanted)                                                                   \
                     break;                                                                         \
             }                                                                                      \
@@ -80,7 +88,6 @@
         corner.normal = vec3(0.0, 0.0, 1.0);                                                       \
         corner.position = vec3(light.x, shadowY, light.z);                                         \
         if (drawn >= 0) {                                                                          \
-            vec3 direction = ring[drawn];                                                          \
             if (end > 0.5)                                                                         \
                 corner.position = shadowPointOf(                                                   \
                     light, shadowY, position1 + ringOffsetOf(normal1, binormal1, direction));      \
