@@ -6,6 +6,8 @@
 #include <GLES2/gl2.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "web/gl/canvas_scale.h"
@@ -216,6 +218,25 @@ void glDrawElements(GLenum mode, GLsizei count, GLenum, const void* offset) {
         indices.push_back(index);
     }
     draw(mode, indices);
+}
+
+// WebGL 2's, which the layer makes only where webFfBuildsRope says the
+// context is WebGL 2; this stand-in is WebGL 1, and a call is a fault.
+[[noreturn]] static void webgl2Called(const char* name) {
+    std::fprintf(stderr, "%s called on the WebGL 1 stand-in\n", name);
+    std::abort();
+}
+void glGenVertexArrays(GLsizei, GLuint*) {
+    webgl2Called("glGenVertexArrays");
+}
+void glBindVertexArray(GLuint) {
+    webgl2Called("glBindVertexArray");
+}
+void glVertexAttribDivisor(GLuint, GLuint) {
+    webgl2Called("glVertexAttribDivisor");
+}
+void glDrawElementsInstanced(GLenum, GLsizei, GLenum, const void*, GLsizei) {
+    webgl2Called("glDrawElementsInstanced");
 }
 
 // Calls whose effect is on pixels alone.

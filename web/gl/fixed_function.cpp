@@ -6,7 +6,7 @@
 #include "web/gl/rope_stage.h"
 #include "web/gl/vertex_stage.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 #else
@@ -160,6 +160,67 @@ std::string fragmentShader(int program) {
     return s + FRAGMENT_TAIL;
 }
 
+// The rope's vertex shader (WebGL 2): segment by segment an instance, its
+// nodes' attributes read per instance, a_corner per vertex (rope_stage.h),
+// then the vertex stage's arithmetic, the tube lit as a draw with lighting
+// on is. u_rope: shadows (1) or the tube (0), lit (1) or not, the ring's
+// positions; u_shadow: the light in the world and the shadow plane's y.
+const char* const ROPE_VERTEX_SHADER_MAIN = R"(
+attribute vec2 a_corner;
+attribute vec3 a_position0;
+attribute vec3 a_normal0;
+attribute vec3 a_binormal0;
+attribute vec3 a_position1;
+attribute vec3 a_normal1;
+attribute vec3 a_binormal1;
+uniform mat4 u_modelView;
+uniform mat4 u_projection;
+uniform mat3 u_normalMatrix;
+uniform Light u_light;
+uniform vec3 u_ring[ROPE_RING_CAPACITY];
+uniform vec3 u_rope;
+uniform vec4 u_shadow;
+uniform vec4 u_color;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+varying vec3 v_line;
+void main() {
+  v_texCoord = vec2(0.0, 0.0);
+  v_line = vec3(0.0, 0.0, 0.0);
+  RopeCorner corner;
+  if (u_rope.x > 0.5)
+    corner = shadowCornerOf(vec3(u_shadow.x, u_shadow.y, u_shadow.z), u_shadow.w, a_position0,
+                            a_normal0, a_binormal0, a_position1, a_normal1, a_binormal1, u_ring,
+                            u_rope.z, a_corner.x, a_corner.y);
+  else
+    corner = tubeCornerOf(a_position0, a_normal0, a_binormal0, a_position1, a_normal1,
+                          a_binormal1, u_ring, a_corner.x, a_corner.y);
+  vec4 eyePosition = u_modelView * vec4(corner.position, 1.0);
+  gl_Position = clipPositionOf(u_projection, eyePosition);
+  if (u_rope.y > 0.5)
+    v_color = litColourOf(u_light, u_normalMatrix, eyePosition, corner.normal);
+  else
+    v_color = u_color;
+}
+)";
+
+enum RopeAttribute : GLuint {
+    CORNER,
+    POSITION0,
+    NORMAL0,
+    BINORMAL0,
+    POSITION1,
+    NORMAL1,
+    BINORMAL1,
+    ROPE_ATTRIBUTES
+};
+const char* const ROPE_ATTRIBUTE_NAMES[ROPE_ATTRIBUTES] = {
+    "a_corner",    "a_position0", "a_normal0",  "a_binormal0",
+    "a_position1", "a_normal1",   "a_binormal1"};
+
+// A node's values: position, normal, binormal.
+constexpr int NODE_VALUES = 9;
+
 // The light's uniform (the struct Light of vertex_stage.h) field by field, as
 // WebGL takes it: three values a field, the scalars' in the first.
 constexpr int LIGHT_FIELDS = 10;
@@ -265,12 +326,20 @@ struct Draw {
     bool depthTest = false, blend = false, cullFace = false;
     GLuint texture = 0;
     std::array<GLint, 4> viewport{};
+    // Built by the GPU from the frame's nodes: the tube or the shadows.
+    enum Rope { NOT_ROPE, TUBE, SHADOWS } rope = NOT_ROPE;
+    std::array<GLfloat, 3 * ROPE_RING_CAPACITY> ring{};
+    GLint ringPositions = 0, firstSegment = 0;
+    GLsizei segments = 0;
+    std::array<GLfloat, 4> shadow{}; // the light, x y z, and the plane's y
 };
 
-// The frame's draws, in order, and their records, sent together.
+// The frame's draws, in order, and their records, sent together; the rope's
+// nodes, if the GPU builds it.
 struct Frame {
     std::vector<Draw> draws;
     std::vector<unsigned char> bytes;
+    std::vector<GLfloat> ropeNodes;
 };
 
 // An index buffer that draws quads as triangles, and how many indices it has.
@@ -294,6 +363,19 @@ struct Program {
     LightValues light{};
     bool lightSent = false;
     std::array<GLfloat, 4> flags = {-1, -1, -1, -1};
+    // The rope's program's own.
+    GLint ringAt = -1, ropeAt = -1, shadowAt = -1, colorAt = -1;
+};
+
+// What the rope's draws need of WebGL 2: its program, a vertex array of its
+// own (the corners, the nodes per instance, the indices), the nodes' buffer.
+struct RopeSent {
+    Program program;
+    GLuint vertexArray = 0, nodeBuffer = 0;
+    GLint firstSegment = -1; // the nodes' attributes start there
+    std::array<GLfloat, 3 * ROPE_RING_CAPACITY> ring{};
+    std::array<GLfloat, 3> rope = {-1, -1, -1};
+    std::array<GLfloat, 4> shadow{}, color = {-1, -1, -1, -1};
 };
 
 // What WebGL has been handed, so that only changes reach it.
@@ -301,7 +383,9 @@ struct Sent {
     bool ready = false;
     GLuint vertexShader = 0, vertexBuffer = 0;
     Program programs[PROGRAMS];
-    int program = -1; // in use
+    int program = -1; // in use; PROGRAMS: the rope's
+    RopeSent rope;
+    int webgl = 0; // the context's version, once asked
     // The indices that draw quads and quad strips as triangles; the one bound.
     IndexPattern quads, quadStrips;
     GLuint boundIndices = 0;
@@ -368,15 +452,8 @@ GLuint compile(GLenum kind, const char* source) {
     return shader;
 }
 
-// Builds program `index` (fragmentShader) with the one vertex shader.
-void build(int index) {
-    Program& p = sent.programs[index];
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, sent.vertexShader);
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(index).c_str()));
-    const char* const names[ATTRIBUTES] = {"a_position", "a_normal", "a_texCoord", "a_color"};
-    for (GLuint i = 0; i < ATTRIBUTES; ++i)
-        glBindAttribLocation(program, i, names[i]);
+// Links the program and finds its uniforms.
+void link(Program& p, GLuint program) {
     glLinkProgram(program);
     failUnlessBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
     p.id = program;
@@ -386,6 +463,22 @@ void build(int index) {
     for (int i = 0; i < LIGHT_FIELDS; ++i)
         p.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
     p.flagsAt = glGetUniformLocation(program, "u_flags");
+    p.ringAt = glGetUniformLocation(program, "u_ring");
+    p.ropeAt = glGetUniformLocation(program, "u_rope");
+    p.shadowAt = glGetUniformLocation(program, "u_shadow");
+    p.colorAt = glGetUniformLocation(program, "u_color");
+}
+
+// Builds program `index` (fragmentShader) with the one vertex shader.
+void build(int index) {
+    Program& p = sent.programs[index];
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, sent.vertexShader);
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(index).c_str()));
+    const char* const names[ATTRIBUTES] = {"a_position", "a_normal", "a_texCoord", "a_color"};
+    for (GLuint i = 0; i < ATTRIBUTES; ++i)
+        glBindAttribLocation(program, i, names[i]);
+    link(p, program);
     // The sampler stays on texture unit 0, its default.
 }
 
@@ -399,6 +492,47 @@ void setUp() {
     // The normal of primitives that give none, as GL starts with it.
     glVertexAttrib3f(NORMAL, 0, 0, 1);
     sent.ready = true;
+}
+
+// The rope's program, with the plain fragment stage, and its vertex array:
+// the corners of a strip of the most ring positions, the indices of its
+// quads split as the desktop's GL splits them, the nodes per instance.
+void setUpRope() {
+    RopeSent& r = sent.rope;
+    const std::string vertexShader =
+        std::string(VERTEX_STAGE_GLSL) +
+        "#define ROPE_RING_CAPACITY " WEB_ROPE_STAGE_STRING(ROPE_RING_CAPACITY) "\n" +
+        ROPE_STAGE_GLSL + ROPE_VERTEX_SHADER_MAIN;
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader.c_str()));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(PLAIN * 2).c_str()));
+    for (GLuint i = 0; i < ROPE_ATTRIBUTES; ++i)
+        glBindAttribLocation(program, i, ROPE_ATTRIBUTE_NAMES[i]);
+    link(r.program, program);
+
+    glGenVertexArrays(1, &r.vertexArray);
+    glBindVertexArray(r.vertexArray);
+    GLuint buffers[2];
+    glGenBuffers(2, buffers);
+    std::array<GLfloat, 2 * 2 * ROPE_RING_CAPACITY> corners;
+    for (int k = 0; k < 2 * ROPE_RING_CAPACITY; ++k)
+        ropeCorner(k, &corners[size_t(2 * k)]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners.data(), GL_STATIC_DRAW);
+    glVertexAttribPointer(CORNER, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(CORNER);
+    std::array<GLushort, 6 * (ROPE_RING_CAPACITY - 1)> indices;
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = GLushort(i / 6 * 2 + size_t(QUAD_STRIP_SPLIT[i % 6]));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &r.nodeBuffer);
+    for (GLuint i = POSITION0; i < ROPE_ATTRIBUTES; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
 }
 
 // Quads as two triangles each, (0 1 2) and (0 2 3): the facing GL gives them.
@@ -532,8 +666,8 @@ Program& useProgramOf(const Draw& d) {
     return p;
 }
 
-void sendUniforms(const Draw& d) {
-    Program& p = useProgramOf(d);
+// The matrices and, for a lit draw, the normal matrix and the light.
+void sendMatricesAndLight(Program& p, const Draw& d) {
     if (p.modelViewVersion != d.modelViewVersion) {
         p.modelViewVersion = d.modelViewVersion;
         glUniformMatrix4fv(p.modelViewAt, 1, GL_FALSE, d.modelView.data());
@@ -558,6 +692,11 @@ void sendUniforms(const Draw& d) {
         p.light = d.light;
         p.lightSent = true;
     }
+}
+
+void sendUniforms(const Draw& d) {
+    Program& p = useProgramOf(d);
+    sendMatricesAndLight(p, d);
     // The point size matters to points alone: other draws keep the one sent.
     std::array<GLfloat, 4> flags = d.flags;
     if (flags[1] < 0)
@@ -624,6 +763,54 @@ size_t sendAttributes(const Draw& d) {
     return d.stride != 0 ? (d.offset - base) / size_t(d.stride) : 0;
 }
 
+// A uniform the rope's program holds, sent when it changes.
+template <size_t N>
+void sendRopeUniform(GLint at, const std::array<GLfloat, N>& want, std::array<GLfloat, N>& had,
+                     void (*send)(GLint, GLsizei, const GLfloat*), GLsizei count) {
+    if (want == had)
+        return;
+    had = want;
+    send(at, count, want.data());
+}
+
+// A rope draw: the segments as instances of one strip, through the rope's
+// vertex array, whose attributes read the nodes from firstSegment on.
+void sendRopeDraw(const Draw& d) {
+    RopeSent& r = sent.rope;
+    if (r.vertexArray == 0)
+        setUpRope();
+    Program& p = r.program;
+    if (sent.program != PROGRAMS) {
+        sent.program = PROGRAMS;
+        glUseProgram(p.id);
+    }
+    sendMatricesAndLight(p, d);
+    sendRopeUniform(p.ringAt, d.ring, r.ring, glUniform3fv, ROPE_RING_CAPACITY);
+    const std::array<GLfloat, 3> rope = {d.rope == Draw::SHADOWS ? 1.0f : 0.0f,
+                                         d.lighting ? 1.0f : 0.0f, GLfloat(d.ringPositions)};
+    sendRopeUniform(p.ropeAt, rope, r.rope, glUniform3fv, 1);
+    sendRopeUniform(p.shadowAt, d.shadow, r.shadow, glUniform4fv, 1);
+    sendRopeUniform(p.colorAt, d.color, r.color, glUniform4fv, 1);
+    glBindVertexArray(r.vertexArray);
+    if (r.firstSegment != d.firstSegment) {
+        r.firstSegment = d.firstSegment;
+        const GLsizei stride = NODE_VALUES * sizeof(GLfloat);
+        glBindBuffer(GL_ARRAY_BUFFER, r.nodeBuffer);
+        for (GLuint i = POSITION0; i < ROPE_ATTRIBUTES; ++i) {
+            // Three values each, this node's then the next's.
+            const GLuint k = i - POSITION0;
+            const size_t offset = size_t(d.firstSegment + GLint(k / 3)) * size_t(stride) +
+                                  (k % 3) * 3 * sizeof(GLfloat);
+            glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<const void*>(offset));
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, 6 * (d.ringPositions - 1), GL_UNSIGNED_SHORT, nullptr,
+                            d.segments);
+    glBindVertexArray(0);
+}
+
 void sendDraw(const Draw& d) {
     sendCap(GL_DEPTH_TEST, d.depthTest, sent.depthTest);
     sendCap(GL_BLEND, d.blend, sent.blend);
@@ -635,6 +822,10 @@ void sendDraw(const Draw& d) {
     if (sent.viewport != d.viewport) {
         sent.viewport = d.viewport;
         glViewport(d.viewport[0], d.viewport[1], d.viewport[2], d.viewport[3]);
+    }
+    if (d.rope != Draw::NOT_ROPE) {
+        sendRopeDraw(d);
+        return;
     }
     sendUniforms(d);
     const size_t first = sendAttributes(d);
@@ -658,13 +849,40 @@ void drawFrame() {
         return;
     // New storage each frame: WebGL need not wait for the last frame's draws
     // to finish reading the old.
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.bytes.size()), frame.bytes.data(),
-                 GL_STREAM_DRAW);
+    if (!frame.bytes.empty())
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.bytes.size()), frame.bytes.data(),
+                     GL_STREAM_DRAW);
+    if (!frame.ropeNodes.empty()) {
+        if (sent.rope.vertexArray == 0)
+            setUpRope();
+        glBindBuffer(GL_ARRAY_BUFFER, sent.rope.nodeBuffer);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.ropeNodes.size() * sizeof(GLfloat)),
+                     frame.ropeNodes.data(), GL_STREAM_DRAW);
+        glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
+    }
     for (const Draw& d : frame.draws)
         sendDraw(d);
     // The capacity stays: the next frame needs no new memory.
     frame.draws.clear();
     frame.bytes.clear();
+    frame.ropeNodes.clear();
+}
+
+// The state a draw is kept with, besides its records and flags.
+void keepState(Draw& d) {
+    d.color = state.color;
+    d.modelView = state.stacks[0].back();
+    d.projection = state.stacks[1].back();
+    d.modelViewVersion = state.matrixVersion[0];
+    d.projectionVersion = state.matrixVersion[1];
+    d.lighting = state.lighting;
+    if (d.lighting)
+        d.light = lightValues();
+    d.depthTest = state.depthTest;
+    d.blend = state.blend;
+    d.cullFace = state.cullFace;
+    d.texture = state.texture;
+    d.viewport = state.viewport;
 }
 
 // Keeps a draw of the arrays' records `first` to `first + count`, copied as
@@ -707,14 +925,7 @@ void keepDraw(GLenum mode, GLenum primitive, GLint first, GLsizei count) {
     std::memcpy(frame.bytes.data() + d.offset, base, end);
 
     d.colorArray = state.arrays[COLOR].enabled;
-    d.color = state.color;
-    d.modelView = state.stacks[0].back();
-    d.projection = state.stacks[1].back();
-    d.modelViewVersion = state.matrixVersion[0];
-    d.projectionVersion = state.matrixVersion[1];
-    d.lighting = state.lighting;
-    if (d.lighting)
-        d.light = lightValues();
+    keepState(d);
     const bool points = primitive == GL_POINTS;
     const bool smoothLines = primitive == GL_LINES && state.lineSmooth;
     d.flags = {state.lighting ? 1.0f : 0.0f, points ? state.pointSize : -1.0f,
@@ -722,11 +933,26 @@ void keepDraw(GLenum mode, GLenum primitive, GLint first, GLsizei count) {
                points        ? (state.pointSmooth ? 2.0f : 1.0f)
                : smoothLines ? 3.0f
                              : 0.0f};
-    d.depthTest = state.depthTest;
-    d.blend = state.blend;
-    d.cullFace = state.cullFace;
-    d.texture = state.texture;
-    d.viewport = state.viewport;
+    frame.draws.push_back(d);
+}
+
+// Keeps a draw of the rope built by the GPU, with GL's state now.
+void keepRopeDraw(Draw::Rope rope, const GLfloat* ring, GLint positions, GLint firstSegment,
+                  GLsizei segments, const GLfloat* light, GLfloat shadowY) {
+    if (positions < 2 || positions > ROPE_RING_CAPACITY || segments <= 0 || firstSegment < 0)
+        return;
+    if (!sent.ready)
+        setUp();
+    Draw d;
+    d.mode = GL_TRIANGLES;
+    d.rope = rope;
+    std::memcpy(d.ring.data(), ring, size_t(3 * positions) * sizeof(GLfloat));
+    d.ringPositions = positions;
+    d.firstSegment = firstSegment;
+    d.segments = segments;
+    if (light != nullptr)
+        d.shadow = {light[0], light[1], light[2], shadowY};
+    keepState(d);
     frame.draws.push_back(d);
 }
 
@@ -1091,6 +1317,34 @@ void webFfDrawArrays(GLenum mode, GLint first, GLsizei count) {
         count = count < 4 ? 0 : count - count % 2;
     if (count > 0)
         keepDraw(mode, mode, first, count);
+}
+
+int webFfBuildsRope(void) {
+    if (sent.webgl == 0) {
+#ifdef __EMSCRIPTEN__
+        sent.webgl = EM_ASM_INT({
+            return typeof WebGL2RenderingContext != 'undefined' && GLctx instanceof
+                WebGL2RenderingContext ? 2 : 1;
+        });
+#else
+        // The native stand-in is WebGL 1.
+        sent.webgl = 1;
+#endif
+    }
+    return sent.webgl == 2;
+}
+
+void webFfRopeNodes(const GLfloat* nodes, GLsizei count) {
+    frame.ropeNodes.assign(nodes, nodes + size_t(count) * NODE_VALUES);
+}
+
+void webFfDrawRopeTube(const GLfloat* ring, GLint positions, GLint firstSegment, GLsizei segments) {
+    keepRopeDraw(Draw::TUBE, ring, positions, firstSegment, segments, nullptr, 0);
+}
+
+void webFfDrawRopeShadows(const GLfloat* ring, GLint positions, GLint firstSegment,
+                          GLsizei segments, const GLfloat* light, GLfloat shadowY) {
+    keepRopeDraw(Draw::SHADOWS, ring, positions, firstSegment, segments, light, shadowY);
 }
 
 } // extern "C"

@@ -64,6 +64,20 @@ void webFfTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei w
 void webFfTexParameterf(GLenum target, GLenum pname, GLfloat param);
 void webFfSwapBuffers(void);
 
+// The rope built by the GPU from its nodes (rope_stage.h), where the
+// context is WebGL 2; WebGL 1 draws the desktop's quad strips.
+// webFfBuildsRope: whether it can. webFfRopeNodes: the frame's nodes, 9
+// values each (position, normal, binormal), copied. The tube (lit) and the
+// shadows (in the current colour, cast from `light`, x y z in the world, onto
+// y = shadowY) of segments firstSegment to firstSegment + segments - 1, each
+// a quad strip around the ring's positions (along the binormal, along the
+// normal; three values a position, the third unused).
+int webFfBuildsRope(void);
+void webFfRopeNodes(const GLfloat* nodes, GLsizei count);
+void webFfDrawRopeTube(const GLfloat* ring, GLint positions, GLint firstSegment, GLsizei segments);
+void webFfDrawRopeShadows(const GLfloat* ring, GLint positions, GLint firstSegment,
+                          GLsizei segments, const GLfloat* light, GLfloat shadowY);
+
 #ifdef __cplusplus
 }
 #endif

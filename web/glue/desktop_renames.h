@@ -6,8 +6,9 @@
 // - Every other GL call goes through its wrapper in flushing_calls.h, which
 //   draws the kept batch and then makes the call, or the stand-in that gives
 //   the desktop result where the browser's GL differs.
-// - GLUT's callbacks are registered through the frame loop (frame_loop.h) and
-//   the input (input.h).
+// - GLUT's window gets WebGL 2 where the browser has it (gl_context.h); its
+//   callbacks are registered through the frame loop (frame_loop.h) and the
+//   input (input.h).
 // - The one file opened, the floor image, is bytes the page hands over
 //   (floor_file.h): the page has no file system.
 // The build fails when a desktop source calls GL by a name not renamed here
@@ -29,6 +30,7 @@
 #include "web/gl/flushing_calls.h"
 #include "web/glue/floor_file.h"
 #include "web/glue/frame_loop.h"
+#include "web/glue/gl_context.h"
 #include "web/glue/input.h"
 
 #define glBegin webBegin
@@ -65,6 +67,7 @@
 // GL, so nothing is drawn first.
 #define glShadeModel(mode) ((void)(mode))
 
+#define glutCreateWindow webCreateWindow
 #define glutDisplayFunc webDisplayFunc
 #define glutIdleFunc webIdleFunc
 #define glutMouseFunc webMouseFunc
