@@ -103,6 +103,20 @@ if(STRANDIX_WEB_BUILD)
     # point (tests/web/probes.mjs).
     set_tests_properties(${engine_tests} PROPERTIES LABELS "web;${engine}"
       ENVIRONMENT "STRANDIX_BROWSER=${engine};STRANDIX_PROBE=$<TARGET_FILE:e2e_probe>")
+
+    # The page as a browser without WebGL 2 shows it, through WebGL 1, its
+    # fallback: the frame and the picture against the desktop's.
+    add_test(NAME web_frame_${engine}_webgl1
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/frame_test.mjs ${STRANDIX_WEB_BUILD})
+    strandix_tests(QUIET 60 NEEDS e2e_probe TESTS web_frame_${engine}_webgl1)
+    add_test(NAME web_vs_desktop_${engine}_webgl1
+      COMMAND ${NODE_TEST} ${CMAKE_CURRENT_SOURCE_DIR}/web/desktop_pictures.mjs ${STRANDIX_WEB_BUILD}
+        $<TARGET_FILE:strandix-replay> ${CMAKE_CURRENT_SOURCE_DIR}/golden/recordings
+        ${CMAKE_BINARY_DIR}/web-shots/desktop)
+    strandix_tests(QUIET 40 NEEDS strandix-replay floor_tile TESTS web_vs_desktop_${engine}_webgl1)
+    set_tests_properties(web_frame_${engine}_webgl1 web_vs_desktop_${engine}_webgl1 PROPERTIES
+      LABELS "web;${engine}"
+      ENVIRONMENT "STRANDIX_BROWSER=${engine};STRANDIX_WEBGL=1;STRANDIX_PROBE=$<TARGET_FILE:e2e_probe>")
   endforeach()
 
   # Installable: Chromium's own check (its DevTools protocol; Firefox has

@@ -41,6 +41,10 @@ export const HEIGHT = 600;
 
 export const ENGINES = ['chromium', 'firefox'];
 export const ENGINE = process.env.STRANDIX_BROWSER ?? 'chromium';
+// STRANDIX_WEBGL=1 opens every page as a browser without WebGL 2 would show
+// it (no WebGL2RenderingContext: the page draws through WebGL 1, its
+// fallback); otherwise the page gets what the engine gives, WebGL 2 in both.
+export const WEBGL = process.env.STRANDIX_WEBGL === '1' ? 1 : 2;
 if (!ENGINES.includes(ENGINE)) throw new Error(`STRANDIX_BROWSER=${ENGINE}: not one of ${ENGINES}`);
 
 const EXECUTABLES = {
@@ -155,6 +159,7 @@ export async function startBrowser(dir, engine = ENGINE) {
       const page = new Page(tab, () => tab.close());
       pages.push(page);
       await tab.setViewport(viewport);
+      if (WEBGL === 1) await tab.evaluateOnNewDocument(() => delete window.WebGL2RenderingContext);
       if (beforeLoad) await tab.evaluateOnNewDocument(beforeLoad);
       await page.goto(new URL(path, url).href, { ready });
       return page;
@@ -181,6 +186,11 @@ export async function openPage(buildDir, query = '', options = {}) {
     throw e;
   }
 }
+
+// The WebGL version of the page's picture: 2 when its canvas has a WebGL 2
+// context, else 1.
+export const webglVersion = (page) =>
+  page.eval(`document.getElementById('canvas').getContext('webgl2') ? 2 : 1`);
 
 // Chromium's own performance note on reading the canvas back for the
 // compositor on the processor (--disable-gpu-compositing above): the

@@ -26,7 +26,7 @@ import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { ENGINE, WAIT_FRAMES, decodePng, startBrowser } from './browser.mjs';
+import { ENGINE, WAIT_FRAMES, WEBGL, decodePng, startBrowser, webglVersion } from './browser.mjs';
 
 const [buildDir, tool, goldenDir, out] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
@@ -78,7 +78,7 @@ export function pictureDistance(desktop, page) {
 
 const recordingLink = (name) => 'r=' + readFileSync(path.join(goldenDir, `${name}.strx`)).toString('base64url');
 
-test(`the page's picture against the desktop's (${ENGINE})`, async (t) => {
+test(`the page's picture against the desktop's (${ENGINE}, WebGL ${WEBGL})`, async (t) => {
   const browser = await startBrowser(buildDir);
   t.after(() => browser.close());
   for (const c of CASES) {
@@ -96,15 +96,16 @@ test(`the page's picture against the desktop's (${ENGINE})`, async (t) => {
         await page.animationFrames(5);
         shot = await page.screenshot();
         assert.deepEqual(page.errors(), []);
+        assert.equal(await webglVersion(page), WEBGL, 'the WebGL version the page draws with');
       } finally {
         await page.close();
       }
-      writeFileSync(path.join(out, `${c.recording}-${c.frame}-${ENGINE}.png`), shot.png);
+      writeFileSync(path.join(out, `${c.recording}-${c.frame}-${ENGINE}-webgl${WEBGL}.png`), shot.png);
       assert.equal(`${shot.width}x${shot.height}`, `${desktop.width}x${desktop.height}`);
 
       const d = pictureDistance(desktop, shot);
       t.diagnostic(
-        `${ENGINE}, ${c.recording} at ${c.frame}: ${d.far} pixels (${(100 * d.farShare).toFixed(3)} %) more than ` +
+        `${ENGINE}, WebGL ${WEBGL}, ${c.recording} at ${c.frame}: ${d.far} pixels (${(100 * d.farShare).toFixed(3)} %) more than ` +
           `${INSIDE_LEVELS} levels apart; inside (${d.inside} pixels, edges aside) at most ${d.insideMax} levels, ` +
           `${d.insideFar} pixels more than ${INSIDE_LEVELS}`,
       );
