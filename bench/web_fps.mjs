@@ -1,5 +1,5 @@
 // The page's frame in a browser, for one or more builds of it in one run:
-// WebGL draw calls per frame, main-thread milliseconds per frame and frames
+// WebGL draw calls and bytes uploaded per frame, main-thread milliseconds per frame and frames
 // per second over FRAMES frames, then the JavaScript heap across HEAP_FRAMES
 // frames; and the time from the start of a fresh load to the first frame. No
 // input; the program runs from its first view.
@@ -125,6 +125,52 @@ function splitProfile(profile, webglNames) {
   return ms;
 }
 
+// Bytes handed to WebGL's buffers (bufferData, bufferSubData) a frame,
+// put down to the program's frame count as drawCalls does, over the next
+// `frames` whole frames: their mean and largest; and the context's WebGL
+// version.
+async function uploads(page, frames) {
+  const start = await page.eval(`(() => {
+    const bytes = (window.strandixUploads = new Map());
+    const wrapped = (window.strandixUploadsUndo = []);
+    // bufferData(target, data or size, usage[, srcOffset, length]) and
+    // bufferSubData(target, offset, data[, srcOffset, length]); a length of
+    // 0 (or none) is the rest of the data from srcOffset.
+    // srcOffset and length count the view's elements.
+    const sent = (data, srcOffset = 0, length = 0) => {
+      if (typeof data === 'number' || !data) return 0;
+      if (!ArrayBuffer.isView(data)) return data.byteLength;
+      const size = data.BYTES_PER_ELEMENT ?? 1;
+      return (length || data.byteLength / size - srcOffset) * size;
+    };
+    for (const ctx of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
+      if (!ctx) continue;
+      for (const [name, at] of [['bufferData', 1], ['bufferSubData', 2]]) {
+        const real = ctx.prototype[name];
+        ctx.prototype[name] = function (...args) {
+          const f = Module._webFrameCount();
+          bytes.set(f, (bytes.get(f) ?? 0) + sent(args[at], args[at + 2], args[at + 3]));
+          return real.apply(this, args);
+        };
+        wrapped.push([ctx.prototype, name, real]);
+      }
+    }
+    return Module._webFrameCount();
+  })()`);
+  await page.waitFor(`Module._webFrameCount() >= ${start + frames + 2}`);
+  const counts = await page.eval(`(() => {
+    for (const [proto, name, real] of window.strandixUploadsUndo) proto[name] = real;
+    const out = [];
+    for (let f = ${start + 1}; f <= ${start + frames}; ++f) out.push(window.strandixUploads.get(f) ?? 0);
+    return out;
+  })()`);
+  return {
+    mean: counts.reduce((a, b) => a + b, 0) / counts.length,
+    max: Math.max(...counts),
+    webgl: await page.eval(`document.getElementById('canvas').getContext('webgl2') ? 2 : 1`),
+  };
+}
+
 async function measure(buildDir) {
   // A fresh load: a new profile, nothing cached.
   const page = await openPage(buildDir, '', { beforeLoad: watchFirstFrame });
@@ -136,6 +182,7 @@ async function measure(buildDir) {
     // Draw calls: counted over a stretch of their own, since the counting
     // itself takes time.
     out.draws = await drawCalls(page, 60);
+    out.uploads = await uploads(page, 60);
 
     const cdp = ENGINE === 'chromium' ? await page.tab.createCDPSession() : null;
     if (cdp) {
@@ -190,6 +237,7 @@ for (const [name, dir] of builds) {
   const r = await measure(dir);
   const lines = [
     `${ENGINE} ${name}: ${fmt(r.draws.mean, 1)} draw calls per frame (at most ${r.draws.max}), ${fmt(r.fps, 1)} frames per second; first frame ${fmt(r.firstFrame, 0)} ms after the load began`,
+    `  WebGL ${r.uploads.webgl}: ${fmt(r.uploads.mean / 1000, 1)} KB handed to WebGL's buffers per frame (at most ${fmt(r.uploads.max / 1000, 1)})`,
   ];
   if (r.split) {
     const s = r.split;
