@@ -158,6 +158,9 @@ void glUniform4fv(GLint location, GLsizei count, const GLfloat* v) {
 void glUniform3fv(GLint location, GLsizei count, const GLfloat* v) {
     setUniform(location, v, size_t(3 * count));
 }
+void glUniform1fv(GLint location, GLsizei count, const GLfloat* v) {
+    setUniform(location, v, size_t(count));
+}
 void glUniform1f(GLint location, GLfloat v) {
     setUniform(location, &v, 1);
 }

@@ -162,9 +162,10 @@ std::string fragmentShader(int program) {
 
 // The rope's vertex shader (WebGL 2): segment by segment an instance, its
 // nodes' attributes read per instance, a_corner per vertex (rope_stage.h),
-// then the vertex stage's arithmetic, the tube lit as a draw with lighting
-// on is. u_rope: shadows (1) or the tube (0), lit (1) or not, the ring's
-// positions; u_shadow: the light in the world and the shadow plane's y.
+// then the vertex stage's arithmetic. A program for each kind of rope draw,
+// so that no vertex runs a branch its draw does not take: ROPE_SHADOWS, the
+// shadows (else the tube); ROPE_LIT, lit as a draw with lighting on is (else
+// in u_color). u_shadow: the light in the world and the shadow plane's y.
 const char* const ROPE_VERTEX_SHADER_MAIN = R"(
 attribute vec2 a_corner;
 attribute vec3 a_position0;
@@ -178,7 +179,7 @@ uniform mat4 u_projection;
 uniform mat3 u_normalMatrix;
 uniform Light u_light;
 uniform vec3 u_ring[ROPE_RING_CAPACITY];
-uniform vec3 u_rope;
+uniform float u_ringPositions;
 uniform vec4 u_shadow;
 uniform vec4 u_color;
 varying vec4 v_color;
@@ -187,20 +188,21 @@ varying vec3 v_line;
 void main() {
   v_texCoord = vec2(0.0, 0.0);
   v_line = vec3(0.0, 0.0, 0.0);
-  RopeCorner corner;
-  if (u_rope.x > 0.5)
-    corner = shadowCornerOf(vec3(u_shadow.x, u_shadow.y, u_shadow.z), u_shadow.w, a_position0,
-                            a_normal0, a_binormal0, a_position1, a_normal1, a_binormal1, u_ring,
-                            u_rope.z, a_corner.x, a_corner.y);
-  else
-    corner = tubeCornerOf(a_position0, a_normal0, a_binormal0, a_position1, a_normal1,
-                          a_binormal1, u_ring, a_corner.x, a_corner.y);
+#if ROPE_SHADOWS
+  RopeCorner corner = shadowCornerOf(vec3(u_shadow.x, u_shadow.y, u_shadow.z), u_shadow.w,
+                                     a_position0, a_normal0, a_binormal0, a_position1, a_normal1,
+                                     a_binormal1, u_ring, u_ringPositions, a_corner.x, a_corner.y);
+#else
+  RopeCorner corner = tubeCornerOf(a_position0, a_normal0, a_binormal0, a_position1, a_normal1,
+                                   a_binormal1, u_ring, a_corner.x, a_corner.y);
+#endif
   vec4 eyePosition = u_modelView * vec4(corner.position, 1.0);
   gl_Position = clipPositionOf(u_projection, eyePosition);
-  if (u_rope.y > 0.5)
-    v_color = litColourOf(u_light, u_normalMatrix, eyePosition, corner.normal);
-  else
-    v_color = u_color;
+#if ROPE_LIT
+  v_color = litColourOf(u_light, u_normalMatrix, eyePosition, corner.normal);
+#else
+  v_color = u_color;
+#endif
 }
 )";
 
@@ -363,19 +365,25 @@ struct Program {
     LightValues light{};
     bool lightSent = false;
     std::array<GLfloat, 4> flags = {-1, -1, -1, -1};
-    // The rope's program's own.
-    GLint ringAt = -1, ropeAt = -1, shadowAt = -1, colorAt = -1;
+    // The rope's programs' own.
+    GLint ringAt = -1, ringPositionsAt = -1, shadowAt = -1, colorAt = -1;
 };
 
-// What the rope's draws need of WebGL 2: its program, a vertex array of its
+// A rope program (shadows or tube, lit or not) and the values it holds.
+struct RopeProgram {
+    Program program;
+    std::array<GLfloat, 3 * ROPE_RING_CAPACITY> ring{};
+    std::array<GLfloat, 1> ringPositions = {-1};
+    std::array<GLfloat, 4> shadow{}, color = {-1, -1, -1, -1};
+};
+constexpr int ROPE_PROGRAMS = 4; // 2 x shadows + lit
+
+// What the rope's draws need of WebGL 2: its programs, a vertex array of its
 // own (the corners, the nodes per instance, the indices), the nodes' buffer.
 struct RopeSent {
-    Program program;
+    RopeProgram programs[ROPE_PROGRAMS];
     GLuint vertexArray = 0, nodeBuffer = 0;
     GLint firstSegment = -1; // the nodes' attributes start there
-    std::array<GLfloat, 3 * ROPE_RING_CAPACITY> ring{};
-    std::array<GLfloat, 3> rope = {-1, -1, -1};
-    std::array<GLfloat, 4> shadow{}, color = {-1, -1, -1, -1};
 };
 
 // What WebGL has been handed, so that only changes reach it.
@@ -383,7 +391,7 @@ struct Sent {
     bool ready = false;
     GLuint vertexShader = 0, vertexBuffer = 0;
     Program programs[PROGRAMS];
-    int program = -1; // in use; PROGRAMS: the rope's
+    int program = -1; // in use; from PROGRAMS on, the rope's
     RopeSent rope;
     int webgl = 0; // the context's version, once asked
     // The indices that draw quads and quad strips as triangles; the one bound.
@@ -464,7 +472,7 @@ void link(Program& p, GLuint program) {
         p.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
     p.flagsAt = glGetUniformLocation(program, "u_flags");
     p.ringAt = glGetUniformLocation(program, "u_ring");
-    p.ropeAt = glGetUniformLocation(program, "u_rope");
+    p.ringPositionsAt = glGetUniformLocation(program, "u_ringPositions");
     p.shadowAt = glGetUniformLocation(program, "u_shadow");
     p.colorAt = glGetUniformLocation(program, "u_color");
 }
@@ -494,22 +502,26 @@ void setUp() {
     sent.ready = true;
 }
 
-// The rope's program, with the plain fragment stage, and its vertex array:
-// the corners of a strip of the most ring positions, the indices of its
-// quads split as the desktop's GL splits them, the nodes per instance.
-void setUpRope() {
-    RopeSent& r = sent.rope;
+// Rope program `index` (2 x shadows + lit), with the plain fragment stage.
+void buildRope(int index) {
     const std::string vertexShader =
         std::string(VERTEX_STAGE_GLSL) +
         "#define ROPE_RING_CAPACITY " WEB_ROPE_STAGE_STRING(ROPE_RING_CAPACITY) "\n" +
-        ROPE_STAGE_GLSL + ROPE_VERTEX_SHADER_MAIN;
+        "#define ROPE_SHADOWS " + std::to_string(index / 2) + "\n#define ROPE_LIT " +
+        std::to_string(index % 2) + "\n" + ROPE_STAGE_GLSL + ROPE_VERTEX_SHADER_MAIN;
     const GLuint program = glCreateProgram();
     glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader.c_str()));
     glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(PLAIN * 2).c_str()));
     for (GLuint i = 0; i < ROPE_ATTRIBUTES; ++i)
         glBindAttribLocation(program, i, ROPE_ATTRIBUTE_NAMES[i]);
-    link(r.program, program);
+    link(sent.rope.programs[index].program, program);
+}
 
+// The rope's vertex array: the corners of a strip of the most ring
+// positions, the indices of its quads split as the desktop's GL splits
+// them, the nodes per instance.
+void setUpRope() {
+    RopeSent& r = sent.rope;
     glGenVertexArrays(1, &r.vertexArray);
     glBindVertexArray(r.vertexArray);
     GLuint buffers[2];
@@ -779,18 +791,21 @@ void sendRopeDraw(const Draw& d) {
     RopeSent& r = sent.rope;
     if (r.vertexArray == 0)
         setUpRope();
-    Program& p = r.program;
-    if (sent.program != PROGRAMS) {
-        sent.program = PROGRAMS;
+    const int index = (d.rope == Draw::SHADOWS ? 2 : 0) + (d.lighting ? 1 : 0);
+    RopeProgram& rp = r.programs[index];
+    Program& p = rp.program;
+    if (p.id == 0)
+        buildRope(index);
+    if (sent.program != PROGRAMS + index) {
+        sent.program = PROGRAMS + index;
         glUseProgram(p.id);
     }
     sendMatricesAndLight(p, d);
-    sendRopeUniform(p.ringAt, d.ring, r.ring, glUniform3fv, ROPE_RING_CAPACITY);
-    const std::array<GLfloat, 3> rope = {d.rope == Draw::SHADOWS ? 1.0f : 0.0f,
-                                         d.lighting ? 1.0f : 0.0f, GLfloat(d.ringPositions)};
-    sendRopeUniform(p.ropeAt, rope, r.rope, glUniform3fv, 1);
-    sendRopeUniform(p.shadowAt, d.shadow, r.shadow, glUniform4fv, 1);
-    sendRopeUniform(p.colorAt, d.color, r.color, glUniform4fv, 1);
+    sendRopeUniform(p.ringAt, d.ring, rp.ring, glUniform3fv, ROPE_RING_CAPACITY);
+    sendRopeUniform(p.ringPositionsAt, std::array<GLfloat, 1>{GLfloat(d.ringPositions)},
+                    rp.ringPositions, glUniform1fv, 1);
+    sendRopeUniform(p.shadowAt, d.shadow, rp.shadow, glUniform4fv, 1);
+    sendRopeUniform(p.colorAt, d.color, rp.color, glUniform4fv, 1);
     glBindVertexArray(r.vertexArray);
     if (r.firstSegment != d.firstSegment) {
         r.firstSegment = d.firstSegment;
