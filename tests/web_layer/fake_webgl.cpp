@@ -235,11 +235,14 @@ void glGenVertexArrays(GLsizei, GLuint*) {
 void glBindVertexArray(GLuint) {
     webgl2Called("glBindVertexArray");
 }
-void glVertexAttribDivisor(GLuint, GLuint) {
-    webgl2Called("glVertexAttribDivisor");
+void glBindBufferBase(GLenum, GLuint, GLuint) {
+    webgl2Called("glBindBufferBase");
 }
-void glDrawElementsInstanced(GLenum, GLsizei, GLenum, const void*, GLsizei) {
-    webgl2Called("glDrawElementsInstanced");
+GLuint glGetUniformBlockIndex(GLuint, const GLchar*) {
+    webgl2Called("glGetUniformBlockIndex");
+}
+void glUniformBlockBinding(GLuint, GLuint, GLuint) {
+    webgl2Called("glUniformBlockBinding");
 }
 
 // Calls whose effect is on pixels alone.

@@ -92,8 +92,7 @@ std::vector<Triangle> twinTriangles(const RopeScene& s, Handed ring, const Vec3*
     std::vector<Triangle> out;
     for (int a = 1; a < NODE_COUNT - 2; ++a) {
         auto cornerAt = [&](int k) {
-            float c[2];
-            ropeCorner(k, c);
+            const double c[2] = {shader_math::cornerRingPositionOf(k), shader_math::cornerEndOf(k)};
             const vec3 p0 = handed(s.positions[a]), n0 = handed(s.normals[a]),
                        b0 = handed(s.binormals[a]), p1 = handed(s.positions[a + 1]),
                        n1 = handed(s.normals[a + 1]), b1 = handed(s.binormals[a + 1]);

@@ -160,68 +160,71 @@ std::string fragmentShader(int program) {
     return s + FRAGMENT_TAIL;
 }
 
-// The rope's vertex shader (WebGL 2): segment by segment an instance, its
-// nodes' attributes read per instance, a_corner per vertex (rope_stage.h),
-// then the vertex stage's arithmetic. A program for each kind of rope draw,
-// so that no vertex runs a branch its draw does not take: ROPE_SHADOWS, the
-// shadows (else the tube); ROPE_LIT, lit as a draw with lighting on is (else
-// in u_color). u_shadow: the light in the world and the shadow plane's y.
+// The rope's shaders (WebGL 2, its shading language's version 3.00): each
+// vertex a corner of a segment's strip, found from its number (the index
+// drawn), the segments from u_firstSegment on; the nodes from a uniform
+// block, three vectors a node (position, normal, binormal); then the vertex
+// stage's arithmetic. A program for each kind of rope draw, so that no
+// vertex runs a branch its draw does not take: ROPE_SHADOWS, the shadows
+// (else the tube); ROPE_LIT, lit as a draw with lighting on is (else in
+// u_color). u_shadow: the light in the world and the shadow plane's y.
+// ROPE_NODES: the nodes the block holds.
 const char* const ROPE_VERTEX_SHADER_MAIN = R"(
-attribute vec2 a_corner;
-attribute vec3 a_position0;
-attribute vec3 a_normal0;
-attribute vec3 a_binormal0;
-attribute vec3 a_position1;
-attribute vec3 a_normal1;
-attribute vec3 a_binormal1;
+layout(std140) uniform RopeNodes {
+  vec4 u_nodes[3 * ROPE_NODES];
+};
 uniform mat4 u_modelView;
 uniform mat4 u_projection;
 uniform mat3 u_normalMatrix;
 uniform Light u_light;
 uniform vec3 u_ring[ROPE_RING_CAPACITY];
 uniform float u_ringPositions;
+uniform float u_firstSegment;
 uniform vec4 u_shadow;
 uniform vec4 u_color;
-varying vec4 v_color;
-varying vec2 v_texCoord;
-varying vec3 v_line;
+out vec4 v_color;
 void main() {
-  v_texCoord = vec2(0.0, 0.0);
-  v_line = vec3(0.0, 0.0, 0.0);
+  int perSegment = 2 * int(u_ringPositions);
+  int at = 3 * (int(u_firstSegment) + gl_VertexID / perSegment);
+  int corner = gl_VertexID - gl_VertexID / perSegment * perSegment;
+  vec3 position0 = u_nodes[at].xyz;
+  vec3 normal0 = u_nodes[at + 1].xyz;
+  vec3 binormal0 = u_nodes[at + 2].xyz;
+  vec3 position1 = u_nodes[at + 3].xyz;
+  vec3 normal1 = u_nodes[at + 4].xyz;
+  vec3 binormal1 = u_nodes[at + 5].xyz;
 #if ROPE_SHADOWS
-  RopeCorner corner = shadowCornerOf(vec3(u_shadow.x, u_shadow.y, u_shadow.z), u_shadow.w,
-                                     a_position0, a_normal0, a_binormal0, a_position1, a_normal1,
-                                     a_binormal1, u_ring, u_ringPositions, a_corner.x, a_corner.y);
+  RopeCorner c = shadowCornerOf(u_shadow.xyz, u_shadow.w, position0, normal0, binormal0,
+                                position1, normal1, binormal1, u_ring, u_ringPositions,
+                                cornerRingPositionOf(corner), cornerEndOf(corner));
 #else
-  RopeCorner corner = tubeCornerOf(a_position0, a_normal0, a_binormal0, a_position1, a_normal1,
-                                   a_binormal1, u_ring, a_corner.x, a_corner.y);
+  RopeCorner c = tubeCornerOf(position0, normal0, binormal0, position1, normal1, binormal1,
+                              u_ring, cornerRingPositionOf(corner), cornerEndOf(corner));
 #endif
-  vec4 eyePosition = u_modelView * vec4(corner.position, 1.0);
+  vec4 eyePosition = u_modelView * vec4(c.position, 1.0);
   gl_Position = clipPositionOf(u_projection, eyePosition);
 #if ROPE_LIT
-  v_color = litColourOf(u_light, u_normalMatrix, eyePosition, corner.normal);
+  v_color = litColourOf(u_light, u_normalMatrix, eyePosition, c.normal);
 #else
   v_color = u_color;
 #endif
 }
 )";
 
-enum RopeAttribute : GLuint {
-    CORNER,
-    POSITION0,
-    NORMAL0,
-    BINORMAL0,
-    POSITION1,
-    NORMAL1,
-    BINORMAL1,
-    ROPE_ATTRIBUTES
-};
-const char* const ROPE_ATTRIBUTE_NAMES[ROPE_ATTRIBUTES] = {
-    "a_corner",    "a_position0", "a_normal0",  "a_binormal0",
-    "a_position1", "a_normal1",   "a_binormal1"};
+// The rope's fragments: plain, as the other programs' plain stage.
+const char* const ROPE_FRAGMENT_SHADER = R"(#version 300 es
+precision mediump float;
+in vec4 v_color;
+out vec4 fragColor;
+void main() {
+  fragColor = v_color;
+}
+)";
 
-// A node's values: position, normal, binormal.
+// A node's values as the page hands them over (position, normal, binormal),
+// and as the uniform block holds them, each vector padded to four.
 constexpr int NODE_VALUES = 9;
+constexpr int NODE_BLOCK_VALUES = 12;
 
 // The light's uniform (the struct Light of vertex_stage.h) field by field, as
 // WebGL takes it: three values a field, the scalars' in the first.
@@ -366,24 +369,33 @@ struct Program {
     bool lightSent = false;
     std::array<GLfloat, 4> flags = {-1, -1, -1, -1};
     // The rope's programs' own.
-    GLint ringAt = -1, ringPositionsAt = -1, shadowAt = -1, colorAt = -1;
+    GLint ringAt = -1, ringPositionsAt = -1, firstSegmentAt = -1, shadowAt = -1, colorAt = -1;
 };
 
 // A rope program (shadows or tube, lit or not) and the values it holds.
 struct RopeProgram {
     Program program;
     std::array<GLfloat, 3 * ROPE_RING_CAPACITY> ring{};
-    std::array<GLfloat, 1> ringPositions = {-1};
+    std::array<GLfloat, 1> ringPositions = {-1}, firstSegment = {-1};
     std::array<GLfloat, 4> shadow{}, color = {-1, -1, -1, -1};
 };
 constexpr int ROPE_PROGRAMS = 4; // 2 x shadows + lit
 
+// The indices of a rope draw's strips: for each segment, its quads' corners
+// split as the desktop's GL splits them, made for `segments` segments.
+struct RopeIndices {
+    GLuint buffer = 0;
+    GLsizei segments = 0;
+};
+
 // What the rope's draws need of WebGL 2: its programs, a vertex array of its
-// own (the corners, the nodes per instance, the indices), the nodes' buffer.
+// own (no attributes; the indices), the indices for each number of ring
+// positions, the nodes' uniform buffer and how many nodes it holds.
 struct RopeSent {
     RopeProgram programs[ROPE_PROGRAMS];
-    GLuint vertexArray = 0, nodeBuffer = 0;
-    GLint firstSegment = -1; // the nodes' attributes start there
+    GLuint vertexArray = 0, nodeBuffer = 0, boundIndices = 0;
+    RopeIndices indices[ROPE_RING_CAPACITY + 1];
+    GLsizei nodes = 0;
 };
 
 // What WebGL has been handed, so that only changes reach it.
@@ -473,6 +485,7 @@ void link(Program& p, GLuint program) {
     p.flagsAt = glGetUniformLocation(program, "u_flags");
     p.ringAt = glGetUniformLocation(program, "u_ring");
     p.ringPositionsAt = glGetUniformLocation(program, "u_ringPositions");
+    p.firstSegmentAt = glGetUniformLocation(program, "u_firstSegment");
     p.shadowAt = glGetUniformLocation(program, "u_shadow");
     p.colorAt = glGetUniformLocation(program, "u_color");
 }
@@ -502,49 +515,51 @@ void setUp() {
     sent.ready = true;
 }
 
-// Rope program `index` (2 x shadows + lit), with the plain fragment stage.
+// Rope program `index` (2 x shadows + lit) for the nodes the buffer holds.
 void buildRope(int index) {
     const std::string vertexShader =
-        std::string(VERTEX_STAGE_GLSL) +
+        "#version 300 es\n" + std::string(VERTEX_STAGE_GLSL) +
         "#define ROPE_RING_CAPACITY " WEB_ROPE_STAGE_STRING(ROPE_RING_CAPACITY) "\n" +
-        "#define ROPE_SHADOWS " + std::to_string(index / 2) + "\n#define ROPE_LIT " +
-        std::to_string(index % 2) + "\n" + ROPE_STAGE_GLSL + ROPE_VERTEX_SHADER_MAIN;
+        "#define ROPE_NODES " + std::to_string(sent.rope.nodes) + "\n#define ROPE_SHADOWS " +
+        std::to_string(index / 2) + "\n#define ROPE_LIT " + std::to_string(index % 2) + "\n" +
+        ROPE_STAGE_GLSL + ROPE_VERTEX_SHADER_MAIN;
     const GLuint program = glCreateProgram();
     glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader.c_str()));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(PLAIN * 2).c_str()));
-    for (GLuint i = 0; i < ROPE_ATTRIBUTES; ++i)
-        glBindAttribLocation(program, i, ROPE_ATTRIBUTE_NAMES[i]);
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER, ROPE_FRAGMENT_SHADER));
     link(sent.rope.programs[index].program, program);
+    glUniformBlockBinding(program, glGetUniformBlockIndex(program, "RopeNodes"), 0);
 }
 
-// The rope's vertex array: the corners of a strip of the most ring
-// positions, the indices of its quads split as the desktop's GL splits
-// them, the nodes per instance.
+// The rope's vertex array and its nodes' buffer, bound to the uniform
+// block's binding point for good.
 void setUpRope() {
     RopeSent& r = sent.rope;
     glGenVertexArrays(1, &r.vertexArray);
-    glBindVertexArray(r.vertexArray);
-    GLuint buffers[2];
-    glGenBuffers(2, buffers);
-    std::array<GLfloat, 2 * 2 * ROPE_RING_CAPACITY> corners;
-    for (int k = 0; k < 2 * ROPE_RING_CAPACITY; ++k)
-        ropeCorner(k, &corners[size_t(2 * k)]);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners.data(), GL_STATIC_DRAW);
-    glVertexAttribPointer(CORNER, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glEnableVertexAttribArray(CORNER);
-    std::array<GLushort, 6 * (ROPE_RING_CAPACITY - 1)> indices;
-    for (size_t i = 0; i < indices.size(); ++i)
-        indices[i] = GLushort(i / 6 * 2 + size_t(QUAD_STRIP_SPLIT[i % 6]));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &r.nodeBuffer);
-    for (GLuint i = POSITION0; i < ROPE_ATTRIBUTES; ++i) {
-        glEnableVertexAttribArray(i);
-        glVertexAttribDivisor(i, 1);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, r.nodeBuffer);
+}
+
+// Binds the rope's indices for strips of `positions` ring positions, made
+// for at least `segments` segments (the rope's vertex array bound).
+void bindRopeIndices(GLint positions, GLsizei segments) {
+    RopeSent& r = sent.rope;
+    RopeIndices& ri = r.indices[positions];
+    if (ri.buffer == 0)
+        glGenBuffers(1, &ri.buffer);
+    if (r.boundIndices != ri.buffer) {
+        r.boundIndices = ri.buffer;
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ri.buffer);
     }
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
+    if (segments <= ri.segments)
+        return;
+    std::vector<GLushort> indices;
+    for (GLsizei segment = 0; segment < segments; ++segment)
+        for (GLint quad = 0; quad + 1 < positions; ++quad)
+            for (int corner : QUAD_STRIP_SPLIT)
+                indices.push_back(GLushort(segment * 2 * positions + 2 * quad + corner));
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
+                 indices.data(), GL_STATIC_DRAW);
+    ri.segments = segments;
 }
 
 // Quads as two triangles each, (0 1 2) and (0 2 3): the facing GL gives them.
@@ -785,12 +800,11 @@ void sendRopeUniform(GLint at, const std::array<GLfloat, N>& want, std::array<GL
     send(at, count, want.data());
 }
 
-// A rope draw: the segments as instances of one strip, through the rope's
-// vertex array, whose attributes read the nodes from firstSegment on.
+// A rope draw: the segments' strips, drawn by their corners' numbers.
 void sendRopeDraw(const Draw& d) {
     RopeSent& r = sent.rope;
-    if (r.vertexArray == 0)
-        setUpRope();
+    if (r.nodes == 0)
+        return; // no nodes handed over yet
     const int index = (d.rope == Draw::SHADOWS ? 2 : 0) + (d.lighting ? 1 : 0);
     RopeProgram& rp = r.programs[index];
     Program& p = rp.program;
@@ -804,25 +818,14 @@ void sendRopeDraw(const Draw& d) {
     sendRopeUniform(p.ringAt, d.ring, rp.ring, glUniform3fv, ROPE_RING_CAPACITY);
     sendRopeUniform(p.ringPositionsAt, std::array<GLfloat, 1>{GLfloat(d.ringPositions)},
                     rp.ringPositions, glUniform1fv, 1);
+    sendRopeUniform(p.firstSegmentAt, std::array<GLfloat, 1>{GLfloat(d.firstSegment)},
+                    rp.firstSegment, glUniform1fv, 1);
     sendRopeUniform(p.shadowAt, d.shadow, rp.shadow, glUniform4fv, 1);
     sendRopeUniform(p.colorAt, d.color, rp.color, glUniform4fv, 1);
     glBindVertexArray(r.vertexArray);
-    if (r.firstSegment != d.firstSegment) {
-        r.firstSegment = d.firstSegment;
-        const GLsizei stride = NODE_VALUES * sizeof(GLfloat);
-        glBindBuffer(GL_ARRAY_BUFFER, r.nodeBuffer);
-        for (GLuint i = POSITION0; i < ROPE_ATTRIBUTES; ++i) {
-            // Three values each, this node's then the next's.
-            const GLuint k = i - POSITION0;
-            const size_t offset = size_t(d.firstSegment + GLint(k / 3)) * size_t(stride) +
-                                  (k % 3) * 3 * sizeof(GLfloat);
-            glVertexAttribPointer(i, 3, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<const void*>(offset));
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
-    }
-    glDrawElementsInstanced(GL_TRIANGLES, 6 * (d.ringPositions - 1), GL_UNSIGNED_SHORT, nullptr,
-                            d.segments);
+    bindRopeIndices(d.ringPositions, d.segments);
+    glDrawElements(GL_TRIANGLES, 6 * (d.ringPositions - 1) * d.segments, GL_UNSIGNED_SHORT,
+                   nullptr);
     glBindVertexArray(0);
 }
 
@@ -870,10 +873,9 @@ void drawFrame() {
     if (!frame.ropeNodes.empty()) {
         if (sent.rope.vertexArray == 0)
             setUpRope();
-        glBindBuffer(GL_ARRAY_BUFFER, sent.rope.nodeBuffer);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(frame.ropeNodes.size() * sizeof(GLfloat)),
+        glBindBuffer(GL_UNIFORM_BUFFER, sent.rope.nodeBuffer);
+        glBufferData(GL_UNIFORM_BUFFER, GLsizeiptr(frame.ropeNodes.size() * sizeof(GLfloat)),
                      frame.ropeNodes.data(), GL_STREAM_DRAW);
-        glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
     }
     for (const Draw& d : frame.draws)
         sendDraw(d);
@@ -954,7 +956,8 @@ void keepDraw(GLenum mode, GLenum primitive, GLint first, GLsizei count) {
 // Keeps a draw of the rope built by the GPU, with GL's state now.
 void keepRopeDraw(Draw::Rope rope, const GLfloat* ring, GLint positions, GLint firstSegment,
                   GLsizei segments, const GLfloat* light, GLfloat shadowY) {
-    if (positions < 2 || positions > ROPE_RING_CAPACITY || segments <= 0 || firstSegment < 0)
+    if (positions < 2 || positions > ROPE_RING_CAPACITY || segments <= 0 || firstSegment < 0 ||
+        firstSegment + segments >= sent.rope.nodes || segments * 2 * positions > 65536)
         return;
     if (!sent.ready)
         setUp();
@@ -1350,7 +1353,17 @@ int webFfBuildsRope(void) {
 }
 
 void webFfRopeNodes(const GLfloat* nodes, GLsizei count) {
-    frame.ropeNodes.assign(nodes, nodes + size_t(count) * NODE_VALUES);
+    // The programs are built for the first count of nodes.
+    if (count <= 0 || (sent.rope.nodes != 0 && count != sent.rope.nodes))
+        return;
+    sent.rope.nodes = count;
+    frame.ropeNodes.resize(size_t(count) * NODE_BLOCK_VALUES);
+    for (GLsizei k = 0; k < count; ++k)
+        for (int v = 0; v < 3; ++v) {
+            GLfloat* to = &frame.ropeNodes[size_t(k * NODE_BLOCK_VALUES + 4 * v)];
+            std::memcpy(to, nodes + k * NODE_VALUES + 3 * v, 3 * sizeof(GLfloat));
+            to[3] = 0;
+        }
 }
 
 void webFfDrawRopeTube(const GLfloat* ring, GLint positions, GLint firstSegment, GLsizei segments) {

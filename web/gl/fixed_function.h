@@ -1,12 +1,14 @@
 #pragma once
 // The browser layer's own fixed-function GL (fixed_function.cpp): exactly the
-// GL 1.x the desktop sources draw with and WebGL 1 lacks, kept as state in
+// GL 1.x the desktop sources draw with and WebGL lacks, kept as state in
 // wasm and drawn through Emscripten's WebGL bindings with one vertex shader,
 // a fragment shader for each kind of fragment (plain, round point, smooth
 // line; textured or not) and one vertex buffer. A frame's draws are kept,
 // each with the state it needs, and sent when the frame ends (or before a
 // call that needs them drawn): the frame's records in one bufferData, then
 // per draw only the WebGL calls whose state changed, at best the draw alone.
+// In WebGL 2 the rope's tube and shadows can be built by a vertex shader of
+// their own from the nodes instead (webFfDrawRopeTube below).
 //
 // The layer's files reach these by their GL names through
 // fixed_function_names.h; the other GL calls WebGL has as they are go to the

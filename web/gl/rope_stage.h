@@ -7,7 +7,8 @@
 // desktop's quad strips.
 //
 // A segment's strip runs around the ring: corner 2i is ring position i
-// around the next node, corner 2i + 1 the same position around this node.
+// around the next node, corner 2i + 1 the same position around this node
+// (cornerRingPositionOf, cornerEndOf: 1 the next node).
 // A ring position is (along the binormal, along the normal), the tube's
 // radius included. The tube's corner is the node plus that offset, its
 // normal the offset itself, unnormalised. A shadow's corner is the ring
@@ -31,6 +32,12 @@
         vec3 position;                                                                             \
         vec3 normal;                                                                               \
     };                                                                                             \
+    real cornerRingPositionOf(int corner) {                                                        \
+        return real(corner / 2);                                                                   \
+    }                                                                                              \
+    real cornerEndOf(int corner) {                                                                 \
+        return corner - corner / 2 * 2 == 0 ? 1.0 : 0.0;                                           \
+    }                                                                                              \
     vec3 ringOffsetOf(vec3 normal, vec3 binormal, vec3 direction) {                                \
         return direction.x * binormal + direction.y * normal;                                      \
     }                                                                                              \
@@ -118,13 +125,6 @@ constexpr const char* ROPE_STAGE_GLSL = WEB_ROPE_STAGE_STRING(WEB_ROPE_STAGE_SOU
 // split into two triangles: along 2q to 2q+3, as the desktop's GL splits it
 // (the other diagonal lights and shades the tube's quads otherwise).
 constexpr int QUAD_STRIP_SPLIT[6] = {0, 1, 3, 0, 3, 2};
-
-// Corner k of a segment's strip: its ring position and its end (1: the next
-// node), as the shader's a_corner attribute holds them.
-inline void ropeCorner(int k, float out[2]) {
-    out[0] = float(k / 2);
-    out[1] = k % 2 == 0 ? 1.0f : 0.0f;
-}
 
 // A ring's positions as the shader's uniform array takes them: three values
 // each, the third unused. Returns how many there are.
