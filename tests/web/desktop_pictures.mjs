@@ -5,12 +5,7 @@
 // canvas, opened paused at the frame by the recording's link. Both pictures
 // stay in OUT_DIR.
 //
-// Edges aside: a pixel is an edge when a pixel next to it (of the 3 x 3
-// around it) differs from it by more than EDGE_STEP levels in a channel of
-// the desktop's picture: the outlines of the tube, the shadows, the floor and
-// its tiles' lines, the end points and lines and the cursor, where the two
-// rasterisers may put the boundary half a pixel apart. Every other pixel is
-// inside (the rope, the floor, the shadows, the sky).
+// Inside is edges aside, as picture_distance.mjs sets them apart.
 //
 // The aim is no pixel inside more than INSIDE_LEVELS from the desktop's and
 // at most 0.1 % of all pixels further than that; Firefox meets it. What is
@@ -27,12 +22,11 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import { ENGINE, WAIT_FRAMES, WEBGL, decodePng, startBrowser, webglVersion } from './browser.mjs';
+import { INSIDE_LEVELS, pictureDistance } from './picture_distance.mjs';
 
 const [buildDir, tool, goldenDir, out] = process.argv.slice(2);
 mkdirSync(out, { recursive: true });
 
-export const EDGE_STEP = 24;
-export const INSIDE_LEVELS = 2;
 // Per engine: pixels inside more than INSIDE_LEVELS apart, the largest
 // difference inside, and the share of all pixels more than INSIDE_LEVELS apart.
 export const MAX_INSIDE_FAR = { chromium: 1, firefox: 0 }[ENGINE];
@@ -43,38 +37,6 @@ const CASES = [
   { recording: 'still', frame: 300, what: 'the first view' },
   { recording: 'orbit-drag', frame: 420, what: 'the tube from the side, orbited, held by a drag' },
 ];
-
-// How far the page's picture is from the desktop's: the share of all pixels
-// more than INSIDE_LEVELS apart, and inside (edges aside) the largest
-// difference and how many pixels are further apart than INSIDE_LEVELS.
-export function pictureDistance(desktop, page) {
-  const { width, height } = desktop;
-  const at = (img, x, y, c) => img.rgb[(y * width + x) * 3 + c];
-  let far = 0;
-  let insideFar = 0;
-  let insideMax = 0;
-  let inside = 0;
-  for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) {
-      let d = 0;
-      for (let c = 0; c < 3; ++c) d = Math.max(d, Math.abs(at(desktop, x, y, c) - at(page, x, y, c)));
-      if (d > INSIDE_LEVELS) ++far;
-      let edge = false;
-      for (let dy = -1; dy <= 1 && !edge; ++dy)
-        for (let dx = -1; dx <= 1 && !edge; ++dx) {
-          const qx = x + dx;
-          const qy = y + dy;
-          if (qx < 0 || qy < 0 || qx >= width || qy >= height) continue;
-          for (let c = 0; c < 3; ++c)
-            if (Math.abs(at(desktop, qx, qy, c) - at(desktop, x, y, c)) > EDGE_STEP) edge = true;
-        }
-      if (edge) continue;
-      ++inside;
-      insideMax = Math.max(insideMax, d);
-      if (d > INSIDE_LEVELS) ++insideFar;
-    }
-  return { farShare: far / (width * height), far, inside, insideMax, insideFar };
-}
 
 const recordingLink = (name) => 'r=' + readFileSync(path.join(goldenDir, `${name}.strx`)).toString('base64url');
 

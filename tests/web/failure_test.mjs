@@ -147,11 +147,14 @@ test('failures in words', async (t) => {
   await t.test('shaders WebGL cannot build', async () => {
     const page = await open('full/', {
       beforeLoad: () => {
-        const real = WebGLRenderingContext.prototype.getShaderParameter;
-        WebGLRenderingContext.prototype.getShaderParameter = function (shader, name) {
-          return name === this.COMPILE_STATUS ? false : real.call(this, shader, name);
-        };
-        WebGLRenderingContext.prototype.getShaderInfoLog = () => 'ERROR: refused by the test';
+        for (const context of [WebGLRenderingContext, window.WebGL2RenderingContext]) {
+          if (!context) continue;
+          const real = context.prototype.getShaderParameter;
+          context.prototype.getShaderParameter = function (shader, name) {
+            return name === this.COMPILE_STATUS ? false : real.call(this, shader, name);
+          };
+          context.prototype.getShaderInfoLog = () => 'ERROR: refused by the test';
+        }
       },
     });
     await assertFailed(page, /WebGL cannot build the shaders .*refused by the test/);

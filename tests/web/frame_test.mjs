@@ -1,12 +1,13 @@
 // The page's frame: the tube and its shadow drawn whole where the rope's
 // nodes and the light put them, in the WebGL draw calls docs/web.md states;
-// and the
+// the same picture through WebGL 1 where the browser refuses WebGL 2; and the
 // page stopping with a clear message when Emscripten lacks what the browser
 // layer reads of it. node frame_test.mjs BUILD_WEB_DIR
 import { strict as assert } from 'node:assert';
 import { after, test } from 'node:test';
 
-import { startBrowser } from './browser.mjs';
+import { WEBGL, startBrowser, webglVersion } from './browser.mjs';
+import { INSIDE_LEVELS, pictureDistance } from './picture_distance.mjs';
 import { drawCalls } from './draw_calls.mjs';
 import { around, lightAt, pixel } from './probes.mjs';
 import { acrossSection, nodePositions, shadowSections, tubeSections } from './rope_outline.mjs';
@@ -97,6 +98,34 @@ test('the frame', async (t) => {
 
   await t.test('no console error', () => {
     assert.deepEqual(page.errors(), []);
+  });
+
+  // WebGL 2 refused by a browser that has it: the page makes a WebGL 1
+  // context instead and draws the same picture, within the limits the
+  // page's picture keeps against the desktop's (the rope built by the
+  // processor there, by the GPU in WebGL 2: single precision against double
+  // moves a few pixels inside by a level and may turn an edge's pixel).
+  await t.test(`WebGL ${WEBGL}, and the same picture through WebGL 1 where WebGL 2 is refused`, async () => {
+    assert.equal(await webglVersion(page), WEBGL);
+    const refused = await browser.open(`?from=${FRAMES}&frames=${FRAMES}`, {
+      beforeLoad: () => {
+        const getContext = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+          return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+        };
+      },
+    });
+    try {
+      await refused.waitForFrame(FRAMES);
+      assert.equal(await refused.eval('Module.ctx instanceof WebGLRenderingContext'), true, 'a WebGL 1 context');
+      const other = await refused.screenshot();
+      const d = pictureDistance(img, await refused.screenshot());
+      assert.equal(d.insideFar, 0, `inside, pixels more than ${INSIDE_LEVELS} levels from the picture through WebGL ${WEBGL}`);
+      assert.ok(d.farShare <= 0.001, `${d.far} pixels more than ${INSIDE_LEVELS} levels apart`);
+      assert.deepEqual(refused.errors(), []);
+    } finally {
+      await refused.close();
+    }
   });
 });
 
