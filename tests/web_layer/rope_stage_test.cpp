@@ -1,7 +1,7 @@
 // The rope built by the GPU (web/gl/rope_stage.h), natively: the shader's
 // twin, evaluated in double on the single-precision values WebGL 2 is handed
-// (nodes, ring, light), instance by instance and corner by corner through the
-// indices the page draws with, gives the desktop's own tube and shadow
+// (nodes, ring, light), vertex by vertex through the indices the page draws
+// with, gives the desktop's own tube and shadow
 // triangles (its quad strips, recorded, split as its GL splits them), for a
 // real rope state and lights that leave ring points above them.
 
@@ -89,32 +89,33 @@ template <typename Ring> Handed handedRing(const Ring& ring) {
 // The twin's triangles for the segments the desktop draws (1 to
 // NODE_COUNT - 3), the shadows cast from `light` or else the tube.
 std::vector<Triangle> twinTriangles(const RopeScene& s, Handed ring, const Vec3* light) {
+    constexpr int FIRST = 1;
+    auto cornerAt = [&](int vertex) {
+        const double positions = ring.positions;
+        const int a = FIRST + shader_math::ropeSegmentOf(vertex, positions);
+        const int k = shader_math::ropeCornerOf(vertex, positions);
+        const double c[2] = {shader_math::cornerRingPositionOf(k), shader_math::cornerEndOf(k)};
+        const vec3 p0 = handed(s.positions[a]), n0 = handed(s.normals[a]),
+                   b0 = handed(s.binormals[a]), p1 = handed(s.positions[a + 1]),
+                   n1 = handed(s.normals[a + 1]), b1 = handed(s.binormals[a + 1]);
+        RopeCorner r =
+            light != nullptr
+                ? shader_math::shadowCornerOf(handed(*light), double(float(SHADOW_Y)), p0, n0, b0,
+                                              p1, n1, b1, ring.ring, positions, c[0], c[1])
+                : shader_math::tubeCornerOf(p0, n0, b0, p1, n1, b1, ring.ring, c[0], c[1]);
+        // The shader's single-precision result.
+        const vec3 n = light != nullptr ? vec3(0.0, 0.0, 0.0) : r.normal;
+        return Corner{float(r.position.x), float(r.position.y), float(r.position.z),
+                      float(n.x),          float(n.y),          float(n.z)};
+    };
+    const std::vector<unsigned short> indices =
+        ropeIndices(ring.positions, NODE_COUNT - 3 - FIRST + 1);
     std::vector<Triangle> out;
-    for (int a = 1; a < NODE_COUNT - 2; ++a) {
-        auto cornerAt = [&](int k) {
-            const double c[2] = {shader_math::cornerRingPositionOf(k), shader_math::cornerEndOf(k)};
-            const vec3 p0 = handed(s.positions[a]), n0 = handed(s.normals[a]),
-                       b0 = handed(s.binormals[a]), p1 = handed(s.positions[a + 1]),
-                       n1 = handed(s.normals[a + 1]), b1 = handed(s.binormals[a + 1]);
-            RopeCorner r =
-                light != nullptr
-                    ? shader_math::shadowCornerOf(handed(*light), double(float(SHADOW_Y)), p0, n0,
-                                                  b0, p1, n1, b1, ring.ring, ring.positions, c[0],
-                                                  c[1])
-                    : shader_math::tubeCornerOf(p0, n0, b0, p1, n1, b1, ring.ring, c[0], c[1]);
-            // The shader's single-precision result.
-            const vec3 n = light != nullptr ? vec3(0.0, 0.0, 0.0) : r.normal;
-            return Corner{float(r.position.x), float(r.position.y), float(r.position.z),
-                          float(n.x),          float(n.y),          float(n.z)};
-        };
-        for (int q = 0; q + 1 < ring.positions; ++q)
-            for (int t = 0; t < 2; ++t) {
-                Triangle tri;
-                for (int k = 0; k < 3; ++k)
-                    tri[size_t(k)] = cornerAt(2 * q + QUAD_STRIP_SPLIT[3 * t + k]);
-                if (!degenerate(tri))
-                    out.push_back(turned(tri));
-            }
+    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Triangle tri = {cornerAt(indices[i]), cornerAt(indices[i + 1]),
+                              cornerAt(indices[i + 2])};
+        if (!degenerate(tri))
+            out.push_back(turned(tri));
     }
     return out;
 }

@@ -184,9 +184,8 @@ uniform vec4 u_shadow;
 uniform vec4 u_color;
 out vec4 v_color;
 void main() {
-  int perSegment = 2 * int(u_ringPositions);
-  int at = 3 * (int(u_firstSegment) + gl_VertexID / perSegment);
-  int corner = gl_VertexID - gl_VertexID / perSegment * perSegment;
+  int at = 3 * (int(u_firstSegment) + ropeSegmentOf(gl_VertexID, u_ringPositions));
+  int corner = ropeCornerOf(gl_VertexID, u_ringPositions);
   vec3 position0 = u_nodes[at].xyz;
   vec3 normal0 = u_nodes[at + 1].xyz;
   vec3 binormal0 = u_nodes[at + 2].xyz;
@@ -552,11 +551,7 @@ void bindRopeIndices(GLint positions, GLsizei segments) {
     }
     if (segments <= ri.segments)
         return;
-    std::vector<GLushort> indices;
-    for (GLsizei segment = 0; segment < segments; ++segment)
-        for (GLint quad = 0; quad + 1 < positions; ++quad)
-            for (int corner : QUAD_STRIP_SPLIT)
-                indices.push_back(GLushort(segment * 2 * positions + 2 * quad + corner));
+    const std::vector<GLushort> indices = ropeIndices(positions, segments);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(GLushort)),
                  indices.data(), GL_STATIC_DRAW);
     ri.segments = segments;

@@ -1,6 +1,7 @@
 #pragma once
 // The rope's tube and shadows built by the vertex shader from the nodes, in
-// WebGL 2: each segment an instance, each corner of its quad strip a vertex.
+// WebGL 2: each corner of each segment's quad strip a vertex, numbered
+// segment by segment (ropeIndices draws them).
 // Written once, as vertex_stage.h is: the same tokens are the shader's
 // functions (ROPE_STAGE_GLSL) and their native twin in double (namespace
 // shader_math), which the layer's native test evaluates against the
@@ -21,6 +22,7 @@
 // position is found by a loop over them.
 
 #include <tuple>
+#include <vector>
 
 #include "web/gl/shader_math.h"
 
@@ -32,6 +34,13 @@
         vec3 position;                                                                             \
         vec3 normal;                                                                               \
     };                                                                                             \
+    int ropeSegmentOf(int vertex, real ringPositions) {                                            \
+        return vertex / (2 * int(ringPositions));                                                  \
+    }                                                                                              \
+    int ropeCornerOf(int vertex, real ringPositions) {                                             \
+        int perSegment = 2 * int(ringPositions);                                                   \
+        return vertex - vertex / perSegment * perSegment;                                          \
+    }                                                                                              \
     real cornerRingPositionOf(int corner) {                                                        \
         return real(corner / 2);                                                                   \
     }                                                                                              \
@@ -125,6 +134,19 @@ constexpr const char* ROPE_STAGE_GLSL = WEB_ROPE_STAGE_STRING(WEB_ROPE_STAGE_SOU
 // split into two triangles: along 2q to 2q+3, as the desktop's GL splits it
 // (the other diagonal lights and shades the tube's quads otherwise).
 constexpr int QUAD_STRIP_SPLIT[6] = {0, 1, 3, 0, 3, 2};
+
+// The indices of `segments` segments' strips of `positions` ring positions
+// each: the vertices' numbers, three a triangle, each quad split as
+// QUAD_STRIP_SPLIT says.
+inline std::vector<unsigned short> ropeIndices(int positions, int segments) {
+    std::vector<unsigned short> indices;
+    for (int segment = 0; segment < segments; ++segment)
+        for (int quad = 0; quad + 1 < positions; ++quad)
+            for (int corner : QUAD_STRIP_SPLIT)
+                indices.push_back(
+                    static_cast<unsigned short>(segment * 2 * positions + 2 * quad + corner));
+    return indices;
+}
 
 // A ring's positions as the shader's uniform array takes them: three values
 // each, the third unused. Returns how many there are.
