@@ -287,6 +287,8 @@ struct IndexPattern {
 // locations and the values it has been handed (each program keeps its own).
 struct Program {
     GLuint id = 0;
+    GLuint fragmentShader = 0;
+    bool checked = false; // built, and its uniforms' places known
     GLint modelViewAt = -1, projectionAt = -1, normalMatrixAt = -1, flagsAt = -1;
     GLint lightAt[LIGHT_FIELDS] = {};
     unsigned modelViewVersion = 0, projectionVersion = 0, normalMatrixVersion = 0;
@@ -295,10 +297,22 @@ struct Program {
     std::array<GLfloat, 4> flags = {-1, -1, -1, -1};
 };
 
+// The animation frames a browser that cannot say when its programs have
+// built gets to build them before the first frame asks. In headless
+// Chromium's software GL, which builds them in its own process's turn,
+// asking at once made the page's first frame wait 0.3 to 0.5 s for them;
+// asking six frames later, 0.02 s.
+constexpr int FRAMES_TO_BUILD = 6;
+
 // What WebGL has been handed, so that only changes reach it.
 struct Sent {
     bool ready = false;
     GLuint vertexShader = 0, vertexBuffer = 0;
+    bool vertexShaderChecked = false;
+    // The browser says when a program has built without waiting for it
+    // (KHR_parallel_shader_compile); where it cannot, the frames waited.
+    bool buildsInParallel = false;
+    int framesGivenToBuild = 0;
     Program programs[PROGRAMS];
     int program = -1; // in use
     // The indices that draw quads and quad strips as triangles; the one bound.
@@ -363,34 +377,59 @@ GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    failUnlessBuilt(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
     return shader;
 }
 
-// Builds program `index` (fragmentShader) with the one vertex shader.
-void build(int index) {
+// Compiles and links program `index` (fragmentShader) with the one vertex
+// shader, asking WebGL nothing: a browser builds it meanwhile, in another
+// process or thread, and a question now would wait for that.
+void startBuilding(int index) {
     Program& p = sent.programs[index];
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, sent.vertexShader);
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(index).c_str()));
+    p.id = glCreateProgram();
+    p.fragmentShader = compile(GL_FRAGMENT_SHADER, fragmentShader(index).c_str());
+    glAttachShader(p.id, sent.vertexShader);
+    glAttachShader(p.id, p.fragmentShader);
     const char* const names[ATTRIBUTES] = {"a_position", "a_normal", "a_texCoord", "a_color"};
     for (GLuint i = 0; i < ATTRIBUTES; ++i)
-        glBindAttribLocation(program, i, names[i]);
-    glLinkProgram(program);
-    failUnlessBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
-    p.id = program;
-    p.modelViewAt = glGetUniformLocation(program, "u_modelView");
-    p.projectionAt = glGetUniformLocation(program, "u_projection");
-    p.normalMatrixAt = glGetUniformLocation(program, "u_normalMatrix");
-    for (int i = 0; i < LIGHT_FIELDS; ++i)
-        p.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
-    p.flagsAt = glGetUniformLocation(program, "u_flags");
-    // The sampler stays on texture unit 0, its default.
+        glBindAttribLocation(p.id, i, names[i]);
+    glLinkProgram(p.id);
 }
 
+// Program `index` checked before its first use: each shader compiled and the
+// program linked, or the page stops with WebGL's log; its uniforms' places.
+void check(int index) {
+    Program& p = sent.programs[index];
+    if (!sent.vertexShaderChecked) {
+        failUnlessBuilt(sent.vertexShader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
+        sent.vertexShaderChecked = true;
+    }
+    failUnlessBuilt(p.fragmentShader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
+    failUnlessBuilt(p.id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
+    p.modelViewAt = glGetUniformLocation(p.id, "u_modelView");
+    p.projectionAt = glGetUniformLocation(p.id, "u_projection");
+    p.normalMatrixAt = glGetUniformLocation(p.id, "u_normalMatrix");
+    for (int i = 0; i < LIGHT_FIELDS; ++i)
+        p.lightAt[i] = glGetUniformLocation(p.id, LIGHT_FIELD_NAMES[i]);
+    p.flagsAt = glGetUniformLocation(p.id, "u_flags");
+    // The sampler stays on texture unit 0, its default.
+    p.checked = true;
+}
+
+bool browserBuildsInParallel() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return GLctx.getExtension('KHR_parallel_shader_compile') ? 1 : 0; }) != 0;
+#else
+    return false;
+#endif
+}
+
+// Every program is started at once, when the context is made.
 void setUp() {
+    sent.buildsInParallel = browserBuildsInParallel();
     const std::string vertexShader = std::string(VERTEX_STAGE_GLSL) + VERTEX_SHADER_MAIN;
     sent.vertexShader = compile(GL_VERTEX_SHADER, vertexShader.c_str());
+    for (int i = 0; i < PROGRAMS; ++i)
+        startBuilding(i);
     glGenBuffers(1, &sent.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
     glGenBuffers(1, &sent.quads.buffer);
@@ -521,7 +560,9 @@ Program& useProgramOf(const Draw& d) {
     const int index = fragment * 2 + (d.flags[2] > 0.5f ? 1 : 0);
     Program& p = sent.programs[index];
     if (p.id == 0)
-        build(index);
+        startBuilding(index);
+    if (!p.checked)
+        check(index);
     if (sent.program != index) {
         sent.program = index;
         glUseProgram(p.id);
@@ -1071,6 +1112,33 @@ void webFfTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* p
 
 void webFfColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
     point(COLOR, size, type, stride, pointer);
+}
+
+void webFfStartBuilding(void) {
+    if (!sent.ready)
+        setUp();
+}
+
+int webFfProgramsBuilt(void) {
+    if (!sent.ready)
+        return 1;
+    if (!sent.buildsInParallel) {
+        // The browser cannot say: it is given a few frames, and the first
+        // question after them waits for what is left, if anything.
+        if (sent.framesGivenToBuild >= FRAMES_TO_BUILD)
+            return 1;
+        ++sent.framesGivenToBuild;
+        return 0;
+    }
+    constexpr GLenum COMPLETION_STATUS = 0x91B1; // KHR_parallel_shader_compile's
+    for (const Program& p : sent.programs) {
+        GLint done = GL_TRUE;
+        if (!p.checked)
+            glGetProgramiv(p.id, COMPLETION_STATUS, &done);
+        if (!done)
+            return 0;
+    }
+    return 1;
 }
 
 void webFfDrawArrays(GLenum mode, GLint first, GLsizei count) {

@@ -65,6 +65,7 @@
 // GL, so nothing is drawn first.
 #define glShadeModel(mode) ((void)(mode))
 
+#define glutInitWindowSize webInitWindowSize
 #define glutDisplayFunc webDisplayFunc
 #define glutIdleFunc webIdleFunc
 #define glutMouseFunc webMouseFunc
