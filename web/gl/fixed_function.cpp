@@ -313,6 +313,7 @@ struct Sent {
     // (KHR_parallel_shader_compile); where it cannot, the frames waited.
     bool buildsInParallel = false;
     int framesGivenToBuild = 0;
+    bool built = false;
     Program programs[PROGRAMS];
     int program = -1; // in use
     // The indices that draw quads and quad strips as triangles; the one bound.
@@ -423,13 +424,20 @@ bool browserBuildsInParallel() {
 #endif
 }
 
-// Every program is started at once, when the context is made.
+// The programs started as the context is made: every kind of fragment
+// untextured, and the plain one textured (the floor). A point or a line
+// drawn textured, which this program never draws, is built if it is.
+bool builtAhead(int index) {
+    return index % 2 == 0 || index / 2 == PLAIN;
+}
+
 void setUp() {
     sent.buildsInParallel = browserBuildsInParallel();
     const std::string vertexShader = std::string(VERTEX_STAGE_GLSL) + VERTEX_SHADER_MAIN;
     sent.vertexShader = compile(GL_VERTEX_SHADER, vertexShader.c_str());
     for (int i = 0; i < PROGRAMS; ++i)
-        startBuilding(i);
+        if (builtAhead(i))
+            startBuilding(i);
     glGenBuffers(1, &sent.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
     glGenBuffers(1, &sent.quads.buffer);
@@ -1120,24 +1128,24 @@ void webFfStartBuilding(void) {
 }
 
 int webFfProgramsBuilt(void) {
-    if (!sent.ready)
+    // Asked every frame: once they have built, WebGL is asked no more.
+    if (!sent.ready || sent.built)
         return 1;
     if (!sent.buildsInParallel) {
         // The browser cannot say: it is given a few frames, and the first
         // question after them waits for what is left, if anything.
-        if (sent.framesGivenToBuild >= FRAMES_TO_BUILD)
-            return 1;
-        ++sent.framesGivenToBuild;
-        return 0;
+        sent.built = ++sent.framesGivenToBuild > FRAMES_TO_BUILD;
+        return sent.built;
     }
     constexpr GLenum COMPLETION_STATUS = 0x91B1; // KHR_parallel_shader_compile's
     for (const Program& p : sent.programs) {
         GLint done = GL_TRUE;
-        if (!p.checked)
+        if (p.id != 0 && !p.checked)
             glGetProgramiv(p.id, COMPLETION_STATUS, &done);
         if (!done)
             return 0;
     }
+    sent.built = true;
     return 1;
 }
 
