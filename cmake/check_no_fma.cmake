@@ -3,7 +3,8 @@
 # vfnmadd*, vfnmsub*, vfmaddsub*, vfmsubadd*; fmadd, fmsub, fnmadd, fnmsub
 # (scalar, with any suffix: aarch64, POWER, RISC-V); aarch64 vector fmla and
 # fmls; POWER VSX xsmadd*, xvmadd* and kin; ARM vfma, vfms, vfnma, vfnms;
-# s390x madbr, msdbr and kin and vector vfma, wfmadb and kin.
+# s390x madbr, msdbr and kin and vector vfma, wfmadb and kin; WebAssembly's
+# relaxed SIMD f32x4.relaxed_madd and kin.
 # -DOBJDUMP=path -DOBJECTS=a.o|b.o|... -DEXEMPT=regex (objects let through)
 string(REPLACE "|" ";" objects "${OBJECTS}")
 set(found "")
@@ -17,7 +18,7 @@ foreach(object IN LISTS objects)
     message(FATAL_ERROR "${OBJDUMP} failed on ${object}")
   endif()
   string(REGEX MATCHALL
-    "[^\n]*\t(v?fn?m(add|sub)[a-z0-9.]*|fml[as]|x[sv]n?m(add|sub)[a-z]*|m[as][de]br?|[vw]fn?m[as](db|sb)?)[ \t.][^\n]*"
+    "[^\n]*\t((v?fn?m(add|sub)[a-z0-9.]*|fml[as]|x[sv]n?m(add|sub)[a-z]*|m[as][de]br?|[vw]fn?m[as](db|sb)?)[ \t.]|f(32x4|64x2)[.]relaxed_n?madd)[^\n]*"
     fused "${listing}")
   if(fused)
     string(REPLACE ";" "\n" fused "${fused}")

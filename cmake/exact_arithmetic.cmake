@@ -10,13 +10,14 @@
 # strandix_exact_arithmetic(target [EXEMPT regex]) also checks, after every
 # build of the target, that none of its objects contains a fused multiply-add
 # instruction; objects whose source matches EXEMPT (a vector search whose
-# result has a margin) may.
+# result has a margin) may. A build whose objects are bitcode
+# (STRANDIX_BITCODE_OBJECTS, link-time optimisation) checks what it links.
 function(strandix_exact_arithmetic target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXEMPT" "")
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     target_compile_options(${target} PRIVATE -fno-tree-vectorize)
   endif()
-  if(CMAKE_OBJDUMP)
+  if(CMAKE_OBJDUMP AND NOT STRANDIX_BITCODE_OBJECTS)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP}
         "-DOBJECTS=$<JOIN:$<TARGET_OBJECTS:${target}>,|>" "-DEXEMPT=${arg_EXEMPT}"

@@ -27,7 +27,23 @@ for (let i = 0; i < pixels; ++i) {
 }
 const mean = sum / (pixels * 3);
 console.log(`mean channel difference ${mean.toFixed(2)} of 255; ${((100 * far) / pixels).toFixed(2)} % of pixels differ by more than 32`);
+// Which of the two went wrong: a picture not drawn is mostly one colour.
+function described(name, picture) {
+  const counts = new Map();
+  let level = 0;
+  for (let i = 0; i < pixels; ++i) {
+    const [r, g, b] = picture.rgb.subarray(i * 3, i * 3 + 3);
+    level += (r + g + b) / 3;
+    const key = (r << 16) | (g << 8) | b;
+    counts.set(key, (counts.get(key) ?? 0) + 1);
+  }
+  const [colour, most] = [...counts].reduce((x, y) => (y[1] > x[1] ? y : x));
+  return `${name}: mean level ${(level / pixels).toFixed(1)}, ${((100 * most) / pixels).toFixed(1)} % of it ` +
+    `#${colour.toString(16).padStart(6, '0')}`;
+}
 if (maxMean !== undefined && mean > Number(maxMean)) {
+  console.log(described(fileA, a));
+  console.log(described(fileB, b));
   console.log(`FAIL: above ${maxMean}`);
   process.exit(1);
 }

@@ -16,7 +16,14 @@ HERE=$(dirname "$0")
 mkdir -p "$OUT"
 
 desktop_hold "$APP" "$HOLD_LIB" "$FRAMES"
-shot "$OUT/desktop-$FRAMES.png"
+# The held frame does not change: a picture of one colour is a screen not
+# yet shown (seen once, black, with the machine loaded), taken again.
+for try in 1 2 3; do
+    shot "$OUT/desktop-$FRAMES.png"
+    [ "$(convert "$OUT/desktop-$FRAMES.png" -format '%[fx:standard_deviation > 0.001]' info:)" = 1 ] && break
+    echo "the desktop picture is one colour (try $try of 3)"
+    sleep 1
+done
 
 node --experimental-websocket "$HERE/shot.mjs" "$WEB" "$FRAMES" "$OUT/browser-$FRAMES.png" ||
     fail "no browser picture"

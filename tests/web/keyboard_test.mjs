@@ -78,6 +78,10 @@ test('the page by keyboard', async (t) => {
     await keys.press('ArrowLeft');
     await keys.up('Shift');
     await page.waitFor(`Math.abs(Module._webCameraAngle(0) - ${theta} - 0.2) < 1e-9`);
+    // A link holds the input of the frames run: one more frame, so that the
+    // pause below cannot come before the frame the turns arrived in.
+    const turnedAt = await page.frameCount();
+    await page.waitFor(`Module._webFrameCount() > ${turnedAt}`);
 
     // Shared paused: the link holds the keys as mouse input and replays to
     // the same rope natively.

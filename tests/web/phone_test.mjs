@@ -2,7 +2,8 @@
 // touch), in either engine: it fits the screen, one finger grabs an interior
 // node and a red end, two fingers orbit by their midpoint (one of them moving,
 // so that a midpoint taken from either finger alone shows), and touch on the
-// picture neither scrolls the page nor leaves a console message. Every control
+// picture neither scrolls the page nor leaves a console message; the page makes
+// one WebGL context, already at the canvas's size on the screen. Every control
 // and, once shared, both links are on the first screen, and Run and Pause
 // take the same room.
 // node phone_test.mjs BUILD_WEB_DIR [SHOT.png]
@@ -34,8 +35,37 @@ async function fingerDrag(page, from, to, steps = 6) {
 
 const distance = (a, b) => Math.hypot(a[0] - b[0], a[1] - b[1]);
 
+// Run in the page before its scripts: counts the WebGL contexts made, and
+// notes each new size given to a canvas that has one, which costs WebGL a
+// new drawing buffer (a phone's first seconds wait for it).
+function watchContexts() {
+  window.contextWatch = { made: 0, resized: [] };
+  const made = new WeakSet();
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    const context = getContext.call(this, kind, ...rest);
+    if (/webgl/.test(kind) && context && !made.has(context)) {
+      made.add(context);
+      contextWatch.made += 1;
+      this.madeWebgl = true;
+    }
+    return context;
+  };
+  for (const side of ['width', 'height']) {
+    const { get, set } = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, side);
+    Object.defineProperty(HTMLCanvasElement.prototype, side, {
+      configurable: true,
+      get,
+      set(value) {
+        if (this.madeWebgl && value !== get.call(this)) contextWatch.resized.push(`${side} ${get.call(this)} -> ${value}`);
+        set.call(this, value);
+      },
+    });
+  }
+}
+
 test('phone', async (t) => {
-  const page = await openPage(buildDir, `?from=${START}&frames=${START}`, { viewport: PHONE });
+  const page = await openPage(buildDir, `?from=${START}&frames=${START}`, { viewport: PHONE, beforeLoad: watchContexts });
   t.after(() => page.close());
   // A check that fails with a finger down leaves none for the next.
   t.afterEach(() => page.release());
@@ -55,6 +85,12 @@ test('phone', async (t) => {
     assert.ok(m.font >= 14, `hint at ${m.font} px`);
     assert.deepEqual(m.backing, [Math.round(rect.width * 3), Math.round(rect.height * 3)]);
     if (shotFile) writeFileSync(shotFile, await page.tab.screenshot({ type: 'png' }));
+  });
+
+  await t.test('one WebGL context, made at the size the screen gives the canvas', async () => {
+    const watch = await page.eval('contextWatch');
+    assert.equal(watch.made, 1, 'WebGL contexts made');
+    assert.deepEqual(watch.resized, [], 'sizes given to the canvas after its context was made');
   });
 
   await t.test('every control and, paused and shared, both links on the first screen; Run and Pause alike', async () => {

@@ -361,6 +361,8 @@ struct IndexPattern {
 // locations and the values it has been handed (each program keeps its own).
 struct Program {
     GLuint id = 0;
+    GLuint fragmentShader = 0;
+    bool checked = false; // built, and its uniforms' places known
     GLint modelViewAt = -1, projectionAt = -1, normalMatrixAt = -1, flagsAt = -1;
     GLint lightAt[LIGHT_FIELDS] = {};
     unsigned modelViewVersion = 0, projectionVersion = 0, normalMatrixVersion = 0;
@@ -397,10 +399,23 @@ struct RopeSent {
     GLsizei nodes = 0;
 };
 
+// The animation frames a browser that cannot say when its programs have
+// built gets to build them before the first frame asks. In headless
+// Chromium's software GL, which builds them in its own process's turn,
+// asking at once made the page's first frame wait 0.3 to 0.5 s for them;
+// asking six frames later, 0.02 s.
+constexpr int FRAMES_TO_BUILD = 6;
+
 // What WebGL has been handed, so that only changes reach it.
 struct Sent {
     bool ready = false;
     GLuint vertexShader = 0, vertexBuffer = 0;
+    bool vertexShaderChecked = false;
+    // The browser says when a program has built without waiting for it
+    // (KHR_parallel_shader_compile); where it cannot, the frames waited.
+    bool buildsInParallel = false;
+    int framesGivenToBuild = 0;
+    bool built = false;
     Program programs[PROGRAMS];
     int program = -1; // in use; from PROGRAMS on, the rope's
     RopeSent rope;
@@ -467,44 +482,86 @@ GLuint compile(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    failUnlessBuilt(shader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
     return shader;
 }
 
-// Links the program and finds its uniforms.
+// Program `p`'s uniforms' places (-1 for those it lacks).
+void findUniforms(Program& p) {
+    p.modelViewAt = glGetUniformLocation(p.id, "u_modelView");
+    p.projectionAt = glGetUniformLocation(p.id, "u_projection");
+    p.normalMatrixAt = glGetUniformLocation(p.id, "u_normalMatrix");
+    for (int i = 0; i < LIGHT_FIELDS; ++i)
+        p.lightAt[i] = glGetUniformLocation(p.id, LIGHT_FIELD_NAMES[i]);
+    p.flagsAt = glGetUniformLocation(p.id, "u_flags");
+    p.ringAt = glGetUniformLocation(p.id, "u_ring");
+    p.ringPositionsAt = glGetUniformLocation(p.id, "u_ringPositions");
+    p.firstSegmentAt = glGetUniformLocation(p.id, "u_firstSegment");
+    p.shadowAt = glGetUniformLocation(p.id, "u_shadow");
+    p.colorAt = glGetUniformLocation(p.id, "u_color");
+}
+
+// Links a program built when a draw first needs it, checks it and finds its
+// uniforms.
 void link(Program& p, GLuint program) {
     glLinkProgram(program);
     failUnlessBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
     p.id = program;
-    p.modelViewAt = glGetUniformLocation(program, "u_modelView");
-    p.projectionAt = glGetUniformLocation(program, "u_projection");
-    p.normalMatrixAt = glGetUniformLocation(program, "u_normalMatrix");
-    for (int i = 0; i < LIGHT_FIELDS; ++i)
-        p.lightAt[i] = glGetUniformLocation(program, LIGHT_FIELD_NAMES[i]);
-    p.flagsAt = glGetUniformLocation(program, "u_flags");
-    p.ringAt = glGetUniformLocation(program, "u_ring");
-    p.ringPositionsAt = glGetUniformLocation(program, "u_ringPositions");
-    p.firstSegmentAt = glGetUniformLocation(program, "u_firstSegment");
-    p.shadowAt = glGetUniformLocation(program, "u_shadow");
-    p.colorAt = glGetUniformLocation(program, "u_color");
+    findUniforms(p);
+    p.checked = true;
 }
 
-// Builds program `index` (fragmentShader) with the one vertex shader.
-void build(int index) {
+// Compiles and links program `index` (fragmentShader) with the one vertex
+// shader, asking WebGL nothing: a browser builds it meanwhile, in another
+// process or thread, and a question now would wait for that.
+void startBuilding(int index) {
     Program& p = sent.programs[index];
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, sent.vertexShader);
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, fragmentShader(index).c_str()));
+    p.id = glCreateProgram();
+    p.fragmentShader = compile(GL_FRAGMENT_SHADER, fragmentShader(index).c_str());
+    glAttachShader(p.id, sent.vertexShader);
+    glAttachShader(p.id, p.fragmentShader);
     const char* const names[ATTRIBUTES] = {"a_position", "a_normal", "a_texCoord", "a_color"};
     for (GLuint i = 0; i < ATTRIBUTES; ++i)
-        glBindAttribLocation(program, i, names[i]);
-    link(p, program);
+        glBindAttribLocation(p.id, i, names[i]);
+    glLinkProgram(p.id);
+}
+
+// Program `index` checked before its first use: each shader compiled and the
+// program linked, or the page stops with WebGL's log; its uniforms' places.
+void check(int index) {
+    Program& p = sent.programs[index];
+    if (!sent.vertexShaderChecked) {
+        failUnlessBuilt(sent.vertexShader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
+        sent.vertexShaderChecked = true;
+    }
+    failUnlessBuilt(p.fragmentShader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
+    failUnlessBuilt(p.id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
+    findUniforms(p);
     // The sampler stays on texture unit 0, its default.
+    p.checked = true;
+}
+
+bool browserBuildsInParallel() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({ return GLctx.getExtension('KHR_parallel_shader_compile') ? 1 : 0; }) != 0;
+#else
+    return false;
+#endif
+}
+
+// The programs started as the context is made: every kind of fragment
+// untextured, and the plain one textured (the floor). A point or a line
+// drawn textured, which this program never draws, is built if it is.
+bool builtAhead(int index) {
+    return index % 2 == 0 || index / 2 == PLAIN;
 }
 
 void setUp() {
+    sent.buildsInParallel = browserBuildsInParallel();
     const std::string vertexShader = std::string(VERTEX_STAGE_GLSL) + VERTEX_SHADER_MAIN;
     sent.vertexShader = compile(GL_VERTEX_SHADER, vertexShader.c_str());
+    for (int i = 0; i < PROGRAMS; ++i)
+        if (builtAhead(i))
+            startBuilding(i);
     glGenBuffers(1, &sent.vertexBuffer);
     glBindBuffer(GL_ARRAY_BUFFER, sent.vertexBuffer);
     glGenBuffers(1, &sent.quads.buffer);
@@ -680,7 +737,9 @@ Program& useProgramOf(const Draw& d) {
     const int index = fragment * 2 + (d.flags[2] > 0.5f ? 1 : 0);
     Program& p = sent.programs[index];
     if (p.id == 0)
-        build(index);
+        startBuilding(index);
+    if (!p.checked)
+        check(index);
     if (sent.program != index) {
         sent.program = index;
         glUseProgram(p.id);
@@ -1313,6 +1372,33 @@ void webFfTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* p
 
 void webFfColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
     point(COLOR, size, type, stride, pointer);
+}
+
+void webFfStartBuilding(void) {
+    if (!sent.ready)
+        setUp();
+}
+
+int webFfProgramsBuilt(void) {
+    // Asked every frame: once they have built, WebGL is asked no more.
+    if (!sent.ready || sent.built)
+        return 1;
+    if (!sent.buildsInParallel) {
+        // The browser cannot say: it is given a few frames, and the first
+        // question after them waits for what is left, if anything.
+        sent.built = ++sent.framesGivenToBuild > FRAMES_TO_BUILD;
+        return sent.built;
+    }
+    constexpr GLenum COMPLETION_STATUS = 0x91B1; // KHR_parallel_shader_compile's
+    for (const Program& p : sent.programs) {
+        GLint done = GL_TRUE;
+        if (p.id != 0 && !p.checked)
+            glGetProgramiv(p.id, COMPLETION_STATUS, &done);
+        if (!done)
+            return 0;
+    }
+    sent.built = true;
+    return 1;
 }
 
 void webFfDrawArrays(GLenum mode, GLint first, GLsizei count) {

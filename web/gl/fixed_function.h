@@ -27,6 +27,14 @@
 extern "C" {
 #endif
 
+// Starts building every shader program, once the context exists; a draw
+// before they have built waits for them. webFfProgramsBuilt is 1 once the
+// first frame can draw without making the page wait: when the browser says
+// they have built (KHR_parallel_shader_compile), or, where it cannot say,
+// after a few animation frames asked (fixed_function.cpp).
+void webFfStartBuilding(void);
+int webFfProgramsBuilt(void);
+
 // The texture binding and viewport are kept here too, so that asking for
 // them costs no round trip to WebGL and setting them again costs nothing.
 void webFfBindTexture(GLenum target, GLuint texture);

@@ -68,6 +68,7 @@
 #define glShadeModel(mode) ((void)(mode))
 
 #define glutCreateWindow webCreateWindow
+#define glutInitWindowSize webInitWindowSize
 #define glutDisplayFunc webDisplayFunc
 #define glutIdleFunc webIdleFunc
 #define glutMouseFunc webMouseFunc

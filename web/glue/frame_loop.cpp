@@ -8,6 +8,7 @@
 #include "replay/frame_order.h"
 #include "replay/replay.h"
 #include "session/session.h"
+#include "web/gl/fixed_function.h"
 #include "web/glue/test_exports.h"
 
 // emscripten_internals.js
@@ -23,6 +24,12 @@ void (*programIdle)() = nullptr;
 // way, with input handled before each display pass. A hold stops them, and
 // so does the page's session (paused, or replaying a link without drawing).
 void frame() {
+    // The first frames wait for the browser to build the shaders, which it
+    // does beside the page rather than in it (fixed_function.h).
+    if (!webFfProgramsBuilt()) {
+        glutPostRedisplay();
+        return;
+    }
     if (webHolding()) {
         if (webShowHeldFrame())
             programDisplay();
@@ -69,9 +76,12 @@ EMSCRIPTEN_KEEPALIVE void webDrawShown() {
     sessionDrawShown(programDisplay);
 }
 
+void webInitWindowSize(int, int) {}
+
 void webDisplayFunc(void (*callback)(void)) {
     // The GL context exists now: so does everything the browser layer reads.
     webCheckInternals();
+    webFfStartBuilding();
     programDisplay = callback;
     glutDisplayFunc(frame);
 }

@@ -7,6 +7,11 @@
 extern "C" {
 #endif
 
+// The window is the page's canvas, sized by the page for the screen before
+// the GL context is made (pixel_ratio.js): resizing it later would make
+// WebGL allocate its drawing buffer again. The program's 800 x 600 is what
+// the layer scales to (canvas_scale.h), so the size asked for changes nothing.
+void webInitWindowSize(int width, int height);
 void webDisplayFunc(void (*callback)(void));
 void webIdleFunc(void (*callback)(void));
 

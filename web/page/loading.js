@@ -108,12 +108,19 @@ function simdWorks() {
   }
 }
 
+// The program's own context, made on its canvas with what its GLUT window
+// asks for (a depth buffer; no alpha, stencil or multisampling), WebGL 2
+// where the browser has it and WebGL 1 elsewhere, as the program's window
+// asks (webCreateWindow, web/glue/emscripten_internals.js): GLUT's request
+// later gets this same context, so the check costs no second one, which a
+// browser without a graphics processor takes a tenth of a second to make.
+const PROGRAM_CONTEXT = { alpha: false, depth: true, stencil: false, antialias: false };
+
 function webglWorks() {
+  fitBackingStore();
   try {
-    const gl = document.createElement('canvas').getContext('webgl');
-    if (!gl) return false;
-    gl.getExtension('WEBGL_lose_context')?.loseContext();
-    return true;
+    const webgl2 = typeof WebGL2RenderingContext === 'function' && canvas.getContext('webgl2', PROGRAM_CONTEXT);
+    return Boolean(webgl2 || canvas.getContext('webgl', PROGRAM_CONTEXT));
   } catch {
     return false;
   }

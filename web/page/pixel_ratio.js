@@ -2,9 +2,10 @@
 // The backing store: the canvas as many device pixels as it covers, so that
 // a dense screen gets a crisp picture. The program keeps its 800 x 600
 // window: the browser layer scales the viewport, points and pointer
-// (web/gl/canvas_scale.cpp, web/glue/input.cpp).
+// (web/gl/canvas_scale.cpp, web/glue/input.cpp). Fitted before the GL
+// context is made (loading.js), when it costs nothing, and again whenever the
+// canvas's place or the screen changes.
 function fitBackingStore() {
-  if (!pageState.running) return;
   const rect = canvas.getBoundingClientRect();
   const ratio = window.devicePixelRatio || 1;
   const width = Math.max(1, Math.round(rect.width * ratio));
