@@ -376,6 +376,8 @@ struct Program {
 // A rope program (shadows or tube, lit or not) and the values it holds.
 struct RopeProgram {
     Program program;
+    GLuint vertexShader = 0;
+    GLsizei nodes = 0; // built for
     std::array<GLfloat, 3 * ROPE_RING_CAPACITY> ring{};
     std::array<GLfloat, 1> ringPositions = {-1}, firstSegment = {-1};
     std::array<GLfloat, 4> shadow{}, color = {-1, -1, -1, -1};
@@ -500,16 +502,6 @@ void findUniforms(Program& p) {
     p.colorAt = glGetUniformLocation(p.id, "u_color");
 }
 
-// Links a program built when a draw first needs it, checks it and finds its
-// uniforms.
-void link(Program& p, GLuint program) {
-    glLinkProgram(program);
-    failUnlessBuilt(program, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
-    p.id = program;
-    findUniforms(p);
-    p.checked = true;
-}
-
 // Compiles and links program `index` (fragmentShader) with the one vertex
 // shader, asking WebGL nothing: a browser builds it meanwhile, in another
 // process or thread, and a question now would wait for that.
@@ -571,19 +563,37 @@ void setUp() {
     sent.ready = true;
 }
 
-// Rope program `index` (2 x shadows + lit) for the nodes the buffer holds.
-void buildRope(int index) {
+// Compiles and links rope program `index` (2 x shadows + lit) for `nodes`
+// nodes, asking WebGL nothing (as startBuilding).
+void startRope(int index, GLsizei nodes) {
+    RopeProgram& rp = sent.rope.programs[index];
     const std::string vertexShader =
         "#version 300 es\n" + std::string(VERTEX_STAGE_GLSL) +
         "#define ROPE_RING_CAPACITY " WEB_ROPE_STAGE_STRING(ROPE_RING_CAPACITY) "\n" +
-        "#define ROPE_NODES " + std::to_string(sent.rope.nodes) + "\n#define ROPE_SHADOWS " +
+        "#define ROPE_NODES " + std::to_string(nodes) + "\n#define ROPE_SHADOWS " +
         std::to_string(index / 2) + "\n#define ROPE_LIT " + std::to_string(index % 2) + "\n" +
         ROPE_STAGE_GLSL + ROPE_VERTEX_SHADER_MAIN;
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, compile(GL_VERTEX_SHADER, vertexShader.c_str()));
-    glAttachShader(program, compile(GL_FRAGMENT_SHADER, ROPE_FRAGMENT_SHADER));
-    link(sent.rope.programs[index].program, program);
-    glUniformBlockBinding(program, glGetUniformBlockIndex(program, "RopeNodes"), 0);
+    Program& p = rp.program;
+    p.id = glCreateProgram();
+    p.checked = false;
+    rp.nodes = nodes;
+    rp.vertexShader = compile(GL_VERTEX_SHADER, vertexShader.c_str());
+    p.fragmentShader = compile(GL_FRAGMENT_SHADER, ROPE_FRAGMENT_SHADER);
+    glAttachShader(p.id, rp.vertexShader);
+    glAttachShader(p.id, p.fragmentShader);
+    glLinkProgram(p.id);
+}
+
+// Rope program `index` checked before its first use, as check().
+void checkRope(int index) {
+    RopeProgram& rp = sent.rope.programs[index];
+    Program& p = rp.program;
+    failUnlessBuilt(rp.vertexShader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
+    failUnlessBuilt(p.fragmentShader, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog);
+    failUnlessBuilt(p.id, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog);
+    findUniforms(p);
+    glUniformBlockBinding(p.id, glGetUniformBlockIndex(p.id, "RopeNodes"), 0);
+    p.checked = true;
 }
 
 // The rope's vertex array and its nodes' buffer, bound to the uniform
@@ -862,8 +872,10 @@ void sendRopeDraw(const Draw& d) {
     const int index = (d.rope == Draw::SHADOWS ? 2 : 0) + (d.lighting ? 1 : 0);
     RopeProgram& rp = r.programs[index];
     Program& p = rp.program;
-    if (p.id == 0)
-        buildRope(index);
+    if (p.id == 0 || rp.nodes != r.nodes)
+        startRope(index, r.nodes);
+    if (!p.checked)
+        checkRope(index);
     if (sent.program != PROGRAMS + index) {
         sent.program = PROGRAMS + index;
         glUseProgram(p.id);
@@ -1390,15 +1402,28 @@ int webFfProgramsBuilt(void) {
         return sent.built;
     }
     constexpr GLenum COMPLETION_STATUS = 0x91B1; // KHR_parallel_shader_compile's
-    for (const Program& p : sent.programs) {
-        GLint done = GL_TRUE;
+    const auto done = [](const Program& p) {
+        GLint status = GL_TRUE;
         if (p.id != 0 && !p.checked)
-            glGetProgramiv(p.id, COMPLETION_STATUS, &done);
-        if (!done)
+            glGetProgramiv(p.id, COMPLETION_STATUS, &status);
+        return status != 0;
+    };
+    for (const Program& p : sent.programs)
+        if (!done(p))
             return 0;
-    }
+    for (const RopeProgram& rp : sent.rope.programs)
+        if (!done(rp.program))
+            return 0;
     sent.built = true;
     return 1;
+}
+
+void webFfStartBuildingRope(GLsizei nodes) {
+    if (!sent.ready || !webFfBuildsRope() || nodes <= 0)
+        return;
+    for (int i = 0; i < ROPE_PROGRAMS; ++i)
+        if (sent.rope.programs[i].program.id == 0)
+            startRope(i, nodes);
 }
 
 void webFfDrawArrays(GLenum mode, GLint first, GLsizei count) {

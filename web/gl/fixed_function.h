@@ -33,6 +33,9 @@ extern "C" {
 // they have built (KHR_parallel_shader_compile), or, where it cannot say,
 // after a few animation frames asked (fixed_function.cpp).
 void webFfStartBuilding(void);
+// In WebGL 2, starts the rope's programs too (webFfBuildsRope), for the nodes
+// it will hand over.
+void webFfStartBuildingRope(GLsizei nodes);
 int webFfProgramsBuilt(void);
 
 // The texture binding and viewport are kept here too, so that asking for

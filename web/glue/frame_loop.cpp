@@ -8,6 +8,7 @@
 #include "replay/frame_order.h"
 #include "replay/replay.h"
 #include "session/session.h"
+#include "sim/constants.h"
 #include "web/gl/fixed_function.h"
 #include "web/glue/test_exports.h"
 
@@ -82,6 +83,7 @@ void webDisplayFunc(void (*callback)(void)) {
     // The GL context exists now: so does everything the browser layer reads.
     webCheckInternals();
     webFfStartBuilding();
+    webFfStartBuildingRope(NODE_COUNT);
     programDisplay = callback;
     glutDisplayFunc(frame);
 }
