@@ -234,8 +234,13 @@ test(`a new build takes over whole (${ENGINE})`, { timeout: 20 * CALL_SECONDS * 
   await page.mouse('move', 420, 310, 'right');
   await page.mouse('up', 420, 310, 'right');
   await page.waitFor("sessionFigure('unshared') === 1");
+  // Paused, as above, so that Chromium fetches the new worker soon; the
+  // update's own promise is not waited for (under load it outlasted the
+  // protocol's time), the caches are.
+  await page.tab.click('#session-play');
+  await page.waitFor("sessionFigure('running') === 0");
   const third = rebuild(dir, 'third');
-  await page.eval('navigator.serviceWorker.getRegistration().then((r) => r.update())');
+  await page.eval('navigator.serviceWorker.getRegistration().then((r) => { r.update(); })');
   await until('the third build kept', async () => cacheName(third) in (await page.eval(CACHES)));
   await until('the third build active', () => page.eval(SETTLED));
   await page.animationFrames(10);
