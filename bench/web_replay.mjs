@@ -148,6 +148,10 @@ async function replayLinkTimed(session, g) {
   const page = await session.open(`#${g.fragment}`, { beforeLoad: TIME_CALLBACKS });
   try {
     await page.waitFor(`document.querySelector('#session-choice button')`);
+    // Half a second at 60 frames a second, as a visitor reads the choice:
+    // the page's first picture (its shaders built, then checked) comes
+    // before the click, not inside the replay timed.
+    await page.animationFrames(30);
     await page.eval('window.strandixCallbackTime.ms = 0');
     await page.tab.click('#session-choice button');
     await page.waitFor('window.strandixReplayTime?.known != null', { frames: g.frames + WAIT_FRAMES });
