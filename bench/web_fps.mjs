@@ -20,7 +20,7 @@
 // it includes the profiler's own sampling.
 import { readFileSync, readdirSync } from 'node:fs';
 import { ENGINE, WAIT_FRAMES, openPage } from '../tests/web/browser.mjs';
-import { drawCalls } from '../tests/web/draw_calls.mjs';
+import { countPerFrame, drawCalls } from '../tests/web/draw_calls.mjs';
 
 const args = process.argv.slice(2);
 const option = (name, fallback) => {
@@ -125,50 +125,25 @@ function splitProfile(profile, webglNames) {
   return ms;
 }
 
-// Bytes handed to WebGL's buffers (bufferData, bufferSubData) a frame,
-// put down to the program's frame count as drawCalls does, over the next
-// `frames` whole frames: their mean and largest; and the context's WebGL
-// version.
+// Bytes handed to WebGL's buffers (bufferData, bufferSubData) a frame over
+// the next `frames` whole frames (countPerFrame): their mean and largest;
+// and the context's WebGL version.
+// bufferData(target, data or size, usage[, srcOffset, length]) and
+// bufferSubData(target, offset, data[, srcOffset, length]); a length of 0
+// (or none) is the rest of the data from srcOffset, both counting the view's
+// elements.
+const BYTES_SENT = `(name, args) => {
+  const at = name === 'bufferData' ? 1 : 2;
+  const [data, srcOffset = 0, length = 0] = [args[at], args[at + 2], args[at + 3]];
+  if (typeof data === 'number' || !data) return 0;
+  if (!ArrayBuffer.isView(data)) return data.byteLength;
+  const size = data.BYTES_PER_ELEMENT ?? 1;
+  return (length || data.byteLength / size - srcOffset) * size;
+}`;
+
 async function uploads(page, frames) {
-  const start = await page.eval(`(() => {
-    const bytes = (window.strandixUploads = new Map());
-    const wrapped = (window.strandixUploadsUndo = []);
-    // bufferData(target, data or size, usage[, srcOffset, length]) and
-    // bufferSubData(target, offset, data[, srcOffset, length]); a length of
-    // 0 (or none) is the rest of the data from srcOffset.
-    // srcOffset and length count the view's elements.
-    const sent = (data, srcOffset = 0, length = 0) => {
-      if (typeof data === 'number' || !data) return 0;
-      if (!ArrayBuffer.isView(data)) return data.byteLength;
-      const size = data.BYTES_PER_ELEMENT ?? 1;
-      return (length || data.byteLength / size - srcOffset) * size;
-    };
-    for (const ctx of [window.WebGLRenderingContext, window.WebGL2RenderingContext]) {
-      if (!ctx) continue;
-      for (const [name, at] of [['bufferData', 1], ['bufferSubData', 2]]) {
-        const real = ctx.prototype[name];
-        ctx.prototype[name] = function (...args) {
-          const f = Module._webFrameCount();
-          bytes.set(f, (bytes.get(f) ?? 0) + sent(args[at], args[at + 2], args[at + 3]));
-          return real.apply(this, args);
-        };
-        wrapped.push([ctx.prototype, name, real]);
-      }
-    }
-    return Module._webFrameCount();
-  })()`);
-  await page.waitFor(`Module._webFrameCount() >= ${start + frames + 2}`);
-  const counts = await page.eval(`(() => {
-    for (const [proto, name, real] of window.strandixUploadsUndo) proto[name] = real;
-    const out = [];
-    for (let f = ${start + 1}; f <= ${start + frames}; ++f) out.push(window.strandixUploads.get(f) ?? 0);
-    return out;
-  })()`);
-  return {
-    mean: counts.reduce((a, b) => a + b, 0) / counts.length,
-    max: Math.max(...counts),
-    webgl: await page.eval(`document.getElementById('canvas').getContext('webgl2') ? 2 : 1`),
-  };
+  const { mean, max } = await countPerFrame(page, frames, ['bufferData', 'bufferSubData'], BYTES_SENT);
+  return { mean, max, webgl: await page.eval(`document.getElementById('canvas').getContext('webgl2') ? 2 : 1`) };
 }
 
 async function measure(buildDir) {

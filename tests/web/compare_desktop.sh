@@ -16,13 +16,13 @@ HERE=$(dirname "$0")
 mkdir -p "$OUT"
 
 desktop_hold "$APP" "$HOLD_LIB" "$FRAMES"
-# The held frame does not change: a picture of one colour is a screen not
-# yet shown (seen once, black, with the machine loaded), taken again.
-for try in 1 2 3; do
-    shot "$OUT/desktop-$FRAMES.png"
-    [ "$(convert "$OUT/desktop-$FRAMES.png" -format '%[fx:standard_deviation > 0.001]' info:)" = 1 ] && break
-    echo "the desktop picture is one colour (try $try of 3)"
-    sleep 1
+# The held frame does not change: until the X server shows it, the screen
+# reads as one colour (seen once, black, with the machine loaded). Taken
+# until it shows, within the tests' bound.
+began=$SECONDS
+until shot "$OUT/desktop-$FRAMES.png"
+    [ "$(convert "$OUT/desktop-$FRAMES.png" -format '%[fx:standard_deviation > 0.001]' info:)" = 1 ]; do
+    [ $((SECONDS - began)) -lt "$E2E_WAIT" ] || fail "the desktop picture stayed one colour for $E2E_WAIT s"
 done
 
 node --experimental-websocket "$HERE/shot.mjs" "$WEB" "$FRAMES" "$OUT/browser-$FRAMES.png" ||
